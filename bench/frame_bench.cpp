@@ -1,0 +1,65 @@
+// The cost of one frame of the play screen in the middle of a draw (update and
+// draw into the headless canvas), and of the launch sequence.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "testing/harness.hpp"
+
+namespace {
+
+std::filesystem::path bench_dir(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("keno-bench-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+void BM_PlayFrameMidDraw(benchmark::State& st) {
+  const auto dir = bench_dir("frame");
+  keno::testing::Harness h({dir, 7, ""});
+  h.launch();
+  h.touch("Play");
+  h.frame();
+  auto& s = h.state();
+  s.bet = 5;
+  for (int k = 1; k <= 10; ++k) h.touch("Normal" + std::to_string(k * 7));
+  // Half the balls are down: the tube is filling, cells are lit.
+  auto restart = [&] {
+    h.touch("StartRoll");
+    h.run_until([&] { return s.marked >= 10; }, 2000);
+  };
+  restart();
+  for (auto _ : st) {
+    h.frame();
+    if (s.marked >= 18 || s.marked == 0) {
+      st.PauseTiming();
+      h.run_until([&] { return s.ispicking == 0; }, 5000);
+      s.gameover = 0;
+      restart();
+      st.ResumeTiming();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlayFrameMidDraw);
+
+void BM_Launch(benchmark::State& st) {
+  const auto dir = bench_dir("launch");
+  {
+    keno::testing::Harness first({dir, 1, ""});
+    first.launch();  // leaves a save file, as on every launch but the first
+  }
+  for (auto _ : st) {
+    keno::testing::Harness h({dir, 1, ""});
+    h.launch();
+    benchmark::DoNotOptimize(h.state().credit);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Launch);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+// The whole game over a set of platform services: what every host (the SDL
+// window, the headless harness, the web page) runs.
+#pragma once
+
+#include <memory>
+
+#include "runtime/world.hpp"
+#include "state/game_state.hpp"
+#include "state/save_file.hpp"
+
+namespace keno {
+
+struct Services {
+  Audio& audio;
+  Random& random;
+  IniFile& storage;
+  AdService& ads;
+  Host& host;
+  AdSettings ad_settings;
+};
+
+class App {
+ public:
+  explicit App(Services services);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // App start: the title screen and the launch sequence. No frame runs.
+  void launch();
+  void frame(const FrameInput& input, Canvas& canvas) { world_.step(input, canvas); }
+
+  GameState& state() { return state_; }
+  World& world() { return world_; }
+  const World& world() const { return world_; }
+  SaveFile& save() { return save_; }
+  Context& context() { return context_; }
+
+ private:
+  Services services_;
+  GameState state_;
+  SaveFile save_;
+  World world_;
+  Context context_;
+};
+
+}  // namespace keno

@@ -1,0 +1,161 @@
+#include "controls/screens.hpp"
+
+#include "ads/ad_break.hpp"
+#include "controls/bet_buttons.hpp"
+#include "controls/layout.hpp"
+#include "controls/options.hpp"
+#include "keno/board.hpp"
+#include "keno/common.hpp"
+#include "keno/extra_draw.hpp"
+#include "keno/start_roll.hpp"
+#include "presentation/tube.hpp"
+#include "presentation/wheel.hpp"
+#include "state/launch.hpp"
+
+namespace keno {
+
+namespace {
+
+constexpr int denominations[] = {1, 2, 5, 10, 25, 50, 100};
+
+void build_title(World& world) {
+  world.create<Backdrop>("bg_title");
+  world.create<Controller>();
+  world.create<BonusText>();
+  world.create<Info>();
+  world.create<Play>();
+  int i = 0;
+  for (int v : denominations) {
+    De& button = world.create<De>(v);
+    button.x = layout::de_x + layout::de_pitch * i++;
+    button.y = layout::de_y;
+  }
+}
+
+void build_help(World& world) {
+  world.create<Backdrop>("bg_help");
+  world.create<ControllerHelp>();
+  world.create<Return>();
+}
+
+void build_play(World& world) {
+  world.create<Backdrop>("bg_play");
+  world.create<ControllerGame>();
+  for (int k = 1; k <= 80; ++k) world.create<Normal>(k);
+  for (int k = 1; k <= 80; ++k) world.create<Wheel>(k);
+  world.create<Tube>();
+  world.create<FalseTop>();
+  world.create<QuickPick>();
+  world.create<Erase>();
+  world.create<StartRoll>();
+  world.create<BetOne>();
+  world.create<BetMax>();
+  world.create<SpeedPick>();
+  world.create<SoundOnOff>();
+  world.create<OpenButtonLong>();
+  world.create<HomeButton>();
+  for (int k = 1; k <= 3; ++k) world.create<ExtraBall>(k);
+}
+
+}  // namespace
+
+void build_screen(World& world, std::string_view screen) {
+  if (screen == title_screen) build_title(world);
+  else if (screen == help_screen) build_help(world);
+  else if (screen == play_screen) build_play(world);
+}
+
+Backdrop::Backdrop(std::string_view image) : Object("Backdrop") {
+  set_image(image);
+  layer = layout::layer_background;
+}
+
+Controller::Controller() : Object("Controller") { layer = layout::layer_texts; }
+
+void Controller::on_game_start(Context& ctx) { launch(ctx); }
+
+void Controller::on_update(Context& ctx) {
+  if (ctx.world.back_pressed()) ctx.host.quit();
+}
+
+void Controller::on_draw(Context& ctx, Canvas& canvas) { draw_title_header(ctx, canvas); }
+
+ControllerHelp::ControllerHelp() : Object("ControllerHelp") { layer = layout::layer_texts; }
+
+void ControllerHelp::on_update(Context& ctx) {
+  if (!ctx.world.back_pressed()) return;
+  leave_for_title(ctx);
+}
+
+void ControllerHelp::on_draw(Context& ctx, Canvas& canvas) { draw_help_text(ctx, canvas); }
+
+ControllerGame::ControllerGame() : Object("ControllerGame") { layer = layout::layer_texts; }
+
+void ControllerGame::on_screen_start(Context& ctx) { play_screen_entry_reset(ctx.state); }
+
+void ControllerGame::on_update(Context& ctx) {
+  if (!ctx.world.back_pressed()) return;
+  leave_for_title(ctx);
+}
+
+void ControllerGame::on_draw(Context& ctx, Canvas& canvas) { draw_play_display(ctx, canvas); }
+
+void leave_for_title(Context& ctx) {
+  GameState& s = ctx.state;
+  s.hit = 0;
+  s.bet = 0;
+  s.paid = 0;
+  s.gameover = 0;
+  ctx.world.go_to(title_screen);
+}
+
+Info::Info() : Object("Info") {
+  set_image("info");
+  x = layout::info_x;
+  y = layout::title_buttons_y;
+  layer = layout::layer_controls;
+}
+
+void Info::on_touch(Context& ctx) {
+  ctx.audio.play("MenuSelect");
+  ctx.world.go_to(help_screen);
+}
+
+Play::Play() : Object("Play") {
+  set_image("play");
+  x = layout::play_x;
+  y = layout::title_buttons_y;
+  layer = layout::layer_controls;
+}
+
+void Play::on_touch(Context& ctx) {
+  ctx.audio.play("MenuSelect");
+  ctx.world.go_to(play_screen);
+}
+
+Return::Return() : Object("Return") {
+  set_image("return");
+  x = layout::return_x;
+  y = layout::return_y;
+  layer = layout::layer_controls;
+}
+
+void Return::on_touch(Context& ctx) {
+  ctx.audio.play("MenuSelect");
+  ctx.world.go_to(title_screen);
+}
+
+HomeButton::HomeButton() : Object("HomeButton") {
+  set_image("home");
+  x = layout::home_x;
+  y = layout::buttons_y;
+  layer = layout::layer_controls;
+}
+
+void HomeButton::on_touch(Context& ctx) {
+  if (ad_break_shown(ctx)) return;
+  play_if_music(ctx, "MenuSelect");
+  leave_for_title(ctx);
+}
+
+}  // namespace keno

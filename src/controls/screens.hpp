@@ -1,0 +1,87 @@
+// The three screens, their controllers and the ways between them.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/world.hpp"
+
+namespace keno {
+
+inline constexpr std::string_view title_screen = "GameStart";
+inline constexpr std::string_view help_screen = "HelpRoom";
+inline constexpr std::string_view play_screen = "ClassicRoom";
+
+// Creates the objects of a screen in layout order.
+void build_screen(World& world, std::string_view screen);
+
+// A screen's background picture.
+class Backdrop final : public Object {
+ public:
+  explicit Backdrop(std::string_view image);
+};
+
+// Title screen controller: runs launch when the app starts, draws the header,
+// and its back key ends the app.
+class Controller final : public Object {
+ public:
+  Controller();
+  void on_game_start(Context& ctx) override;
+  void on_update(Context& ctx) override;
+  void on_draw(Context& ctx, Canvas& canvas) override;
+};
+
+class ControllerHelp final : public Object {
+ public:
+  ControllerHelp();
+  void on_update(Context& ctx) override;
+  void on_draw(Context& ctx, Canvas& canvas) override;
+};
+
+// Play screen controller: the entry reset, the back key and the display.
+class ControllerGame final : public Object {
+ public:
+  ControllerGame();
+  void on_screen_start(Context& ctx) override;
+  void on_update(Context& ctx) override;
+  void on_draw(Context& ctx, Canvas& canvas) override;
+};
+
+class Info final : public Object {
+ public:
+  Info();
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
+};
+
+class Play final : public Object {
+ public:
+  Play();
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
+};
+
+class Return final : public Object {
+ public:
+  Return();
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
+};
+
+class HomeButton final : public Object {
+ public:
+  HomeButton();
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
+};
+
+// The resets of every way back from the play or help screen to the title.
+void leave_for_title(Context& ctx);
+
+// The play-screen texts, drawn by ControllerGame every frame.
+void draw_play_display(Context& ctx, Canvas& canvas);
+// The two-line header of the title screen.
+void draw_title_header(Context& ctx, Canvas& canvas);
+// The four paragraphs of the help screen.
+void draw_help_text(Context& ctx, Canvas& canvas);
+
+}  // namespace keno

@@ -1,0 +1,20 @@
+#include "presentation/marker.hpp"
+
+#include "controls/layout.hpp"
+#include "keno/common.hpp"
+
+namespace keno {
+
+Crown::Crown() : Object("Crown") {
+  set_image("crown");
+  layer = layout::layer_marker;
+}
+
+void Crown::on_create(Context& ctx) {
+  if (ctx.state.theme != 2) return;
+  set_image("sAlien");
+  frame = 0;
+  anim_speed = 1;
+}
+
+}  // namespace keno

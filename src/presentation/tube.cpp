@@ -1,0 +1,68 @@
+#include "presentation/tube.hpp"
+
+#include <string>
+
+#include "controls/layout.hpp"
+#include "keno/common.hpp"
+#include "keno/start_roll.hpp"
+
+namespace keno {
+
+Bs::Bs(int k) : Object("Bs", k) {
+  set_image("ball" + std::to_string(k));
+  layer = layout::layer_balls;
+}
+
+void Bs::on_create(Context&) { vy = layout::ball_fall_speed; }
+
+bool Bs::wants_overlap(const Object& other) const { return other.kind() == "FalseTop"; }
+
+void Bs::on_overlap(Context& ctx, Object&) {
+  GameState& s = ctx.state;
+  int& landed = s.hitball[static_cast<std::size_t>(number())];
+  if (landed != 0) return;
+  vx = 0;
+  vy = 0;
+  landed = 1;
+  s.falldown += 1;
+}
+
+FalseTop::FalseTop() : Object("FalseTop") {
+  set_image("falsetop");
+  x = layout::stopper_x;
+  y = layout::stopper_home_y;
+  visible = false;
+}
+
+void FalseTop::on_update(Context& ctx) {
+  const int f = ctx.state.falldown;
+  if (f >= 2 && f <= 18 && f % 2 == 0) y = layout::stopper_home_y - 20.0 * f;
+}
+
+Tube::Tube() : Object("Tube") {
+  set_image("tube");
+  x = layout::tube_x;
+  y = layout::tube_y;
+  layer = layout::layer_tube;
+}
+
+void drop_ball(Context& ctx, int p) {
+  GameState& s = ctx.state;
+  s.leftside = s.leftside == 0 ? 1 : 0;
+  Bs& ball = ctx.world.create<Bs>(p);
+  ball.x = s.leftside == 1 ? layout::tube_left_x : layout::tube_right_x;
+  ball.y = 0;
+}
+
+void on_clear_tube(Context& ctx, Object&) {
+  GameState& s = ctx.state;
+  ctx.world.remove_all("Bs");
+  s.hitball.fill(0);
+  s.falldown = 0;
+  if (Object* stopper = ctx.world.find("FalseTop")) {
+    stopper->x = layout::stopper_x;
+    stopper->y = layout::stopper_home_y;
+  }
+}
+
+}  // namespace keno

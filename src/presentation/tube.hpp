@@ -1,0 +1,35 @@
+// The ball tube: ball sprites fall into two columns and rest on a stopper
+// that rises one level after every second landing.
+#pragma once
+
+#include "runtime/world.hpp"
+
+namespace keno {
+
+// Ball sprite of number k.
+class Bs final : public Object {
+ public:
+  explicit Bs(int k);
+  void on_create(Context& ctx) override;
+  bool wants_overlap(const Object& other) const override;
+  void on_overlap(Context& ctx, Object& other) override;
+};
+
+// The stopper the balls rest on. Invisible; its area spans both columns.
+class FalseTop final : public Object {
+ public:
+  FalseTop();
+  void on_update(Context& ctx) override;
+};
+
+// The glass of the tube, behind the balls.
+class Tube final : public Object {
+ public:
+  Tube();
+};
+
+// Drops the ball of number p: flips leftside and creates its sprite at the top
+// of the column it now selects (left for 1, right for 0).
+void drop_ball(Context& ctx, int p);
+
+}  // namespace keno

@@ -1,0 +1,85 @@
+#include "runtime/image_table.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace keno {
+namespace {
+
+// The numbered families (cell1..cell80, ball1..ball80) are built once on first
+// use so the table stays one place that lists every image.
+std::vector<ImageInfo> build_table() {
+  static const std::array<std::string, 80> cell_names = [] {
+    std::array<std::string, 80> names;
+    for (int k = 1; k <= 80; ++k) names[k - 1] = "cell" + std::to_string(k);
+    return names;
+  }();
+  static const std::array<std::string, 80> ball_names = [] {
+    std::array<std::string, 80> names;
+    for (int k = 1; k <= 80; ++k) names[k - 1] = "ball" + std::to_string(k);
+    return names;
+  }();
+  std::vector<ImageInfo> table = {
+      // Backgrounds of the three screens.
+      {"bg_title", 1, 960, 640},
+      {"bg_help", 1, 960, 640},
+      {"bg_play", 1, 960, 640},
+      // Play screen.
+      {"wheel", 8, 54, 52},
+      {"tube", 1, 96, 600},
+      {"falsetop", 1, 200, 10},
+      {"betone", 2, 96, 48},
+      {"betmax", 2, 96, 48},
+      {"quickpick", 2, 96, 48},
+      {"erase", 2, 96, 48},
+      {"start", 2, 120, 48},
+      {"speed", 3, 96, 48},
+      {"sound", 2, 64, 48},
+      {"home", 1, 64, 48},
+      {"openlong", 1, 300, 32},
+      {"bonusflash", 4, 200, 96},
+      {"cancel", 1, 130, 64},
+      {"buy", 6, 130, 64},
+      {"extraball", 2, 52, 52},
+      {"crown", 1, 860, 100},
+      {"sAlien", 8, 860, 100},
+      // Ad break.
+      {"adtransparent", 1, 960, 640},
+      {"adcontinue", 1, 240, 64},
+      {"adspinner", 12, 64, 64},
+      // Title and help screens.
+      {"info", 1, 200, 60},
+      {"play", 1, 200, 60},
+      {"return", 1, 200, 60},
+      {"bonustext", 8, 400, 60},
+      {"de1", 2, 100, 64},
+      {"de2", 2, 100, 64},
+      {"de5", 2, 100, 64},
+      {"de10", 2, 100, 64},
+      {"de25", 2, 100, 64},
+      {"de50", 2, 100, 64},
+      {"de100", 2, 100, 64},
+  };
+  for (const auto& name : cell_names) table.push_back({name, 4, 54, 52});
+  for (const auto& name : ball_names) table.push_back({name, 1, 40, 40});
+  return table;
+}
+
+const std::vector<ImageInfo>& table() {
+  static const std::vector<ImageInfo> t = build_table();
+  return t;
+}
+
+}  // namespace
+
+std::span<const ImageInfo> image_table() { return table(); }
+
+int find_image(std::string_view name) {
+  const auto& t = table();
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace keno

@@ -1,0 +1,199 @@
+// The runtime: screens made of objects, advanced one fixed frame at a time.
+//
+// One frame, in this order: timers (all counted down first, then those that
+// reached 0 fire in object order, then timer number), touches (each to the
+// topmost object under the point that has a touch handler), update, motion,
+// overlaps, animation, draw (by layer, then object order). Object order is
+// creation order. An object created during a phase takes part in the phases
+// after it; a removed object is gone at once. A screen change asked for during
+// a frame happens at its end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/image_table.hpp"
+#include "runtime/services.hpp"
+
+namespace keno {
+
+struct GameState;  // the game's record; the runtime only carries it
+class SaveFile;    // the game's save file; likewise
+class World;
+class Object;
+
+struct Rect {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool contains(double x, double y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+  bool intersects(const Rect& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+// Build settings the game reads (never shown, never logged).
+struct AdSettings {
+  std::string interstitial_id;
+  std::string app_id;
+};
+
+// Everything a handler may reach. There are no globals.
+struct Context {
+  World& world;
+  GameState& state;
+  SaveFile& save;
+  Audio& audio;
+  Random& random;
+  AdService& ads;
+  Host& host;
+  const AdSettings& ad_settings;
+};
+
+class Object {
+ public:
+  static constexpr int timer_count = 12;
+
+  // `number` > 0 makes a numbered family member: kind "Normal", name "Normal17".
+  explicit Object(std::string kind, int number = 0);
+  virtual ~Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  int number() const { return number_; }
+
+  // Position of the top-left corner and velocity, in units per frame.
+  double x = 0, y = 0;
+  double vx = 0, vy = 0;
+  int layer = 0;
+  bool visible = true;
+
+  // Image of the image table (-1: none), its frame and animation speed.
+  void set_image(std::string_view name);
+  void set_image(int image) { image_ = image; }
+  int image() const { return image_; }
+  std::string_view image_name() const;
+  double frame = 0;
+  double anim_speed = 0;
+
+  // Collision and touch area: the image's box at the position, unless set.
+  void set_area(double dx, double dy, double width, double height);
+  Rect area() const;
+
+  // Timer n (0..11): 0 is idle; set to k > 0 fires k frames later.
+  void set_timer(int n, int frames);
+  int timer(int n) const { return timers_[static_cast<std::size_t>(n)]; }
+
+  bool alive() const { return alive_; }
+  World* world() const { return world_; }
+
+  // Handlers. All optional.
+  virtual void on_create(Context&) {}
+  // Runs once when the app starts, for the objects of the first screen.
+  virtual void on_game_start(Context&) {}
+  // Runs on every entry to the object's screen, after all its objects exist.
+  virtual void on_screen_start(Context&) {}
+  virtual void on_update(Context&) {}
+  virtual void on_draw(Context& ctx, Canvas& canvas);
+  virtual bool has_touch() const { return false; }
+  virtual void on_touch(Context&) {}
+  virtual void on_timer(Context&, int /*n*/) {}
+  // Kinds whose overlaps this object wants to hear of.
+  virtual bool wants_overlap(const Object&) const { return false; }
+  virtual void on_overlap(Context&, Object& /*other*/) {}
+
+  // Draws the object's own image at its position (what on_draw does by default).
+  void draw_self(Canvas& canvas) const;
+
+ private:
+  friend class World;
+  std::string kind_;
+  std::string name_;
+  int number_ = 0;
+  int image_ = -1;
+  std::optional<Rect> area_offset_;  // relative to (x, y)
+  std::array<int, timer_count> timers_{};
+  std::uint16_t due_ = 0;  // timers that reached 0 in this frame's count-down
+  bool alive_ = true;
+  World* world_ = nullptr;
+};
+
+struct Touch {
+  double x, y;
+};
+
+// What the host delivers to one frame.
+struct FrameInput {
+  std::vector<Touch> touches;
+  bool back = false;
+};
+
+class World {
+ public:
+  // Builds the objects of a screen, in layout order.
+  using ScreenBuilder = std::function<void(World&, std::string_view screen)>;
+
+  explicit World(ScreenBuilder builder);
+
+  // Binds the services. Must be called once before start().
+  void bind(Context* context) { ctx_ = context; }
+
+  // App start: builds the first screen, runs the game-start and screen-start
+  // handlers. Does not run a frame.
+  void start(std::string_view screen);
+
+  // One frame, drawn into `canvas` (a NullCanvas for a frame nobody sees).
+  void step(const FrameInput& input, Canvas& canvas);
+
+  template <class T, class... Args>
+  T& create(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    adopt(std::move(owned));
+    return ref;
+  }
+  void remove(Object& object);
+  void remove_all(std::string_view kind_or_name);
+
+  // Objects alive on screen, by kind or by name.
+  Object* find(std::string_view kind_or_name) const;
+  int count(std::string_view kind_or_name) const;
+  bool exists(std::string_view kind_or_name) const { return find(kind_or_name) != nullptr; }
+  template <class F>
+  void for_each(std::string_view kind_or_name, F&& f) const {
+    for (const auto& o : objects_)
+      if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) f(*o);
+  }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+  // Asks for a screen change at the end of this frame.
+  void go_to(std::string_view screen) { pending_screen_ = std::string(screen); }
+  const std::string& screen() const { return screen_; }
+
+  // The back key was pressed since the last frame (read by the controllers).
+  bool back_pressed() const { return back_; }
+
+  std::uint64_t frame_number() const { return frame_number_; }
+
+ private:
+  void adopt(std::unique_ptr<Object> object);
+  void build_screen(std::string_view screen, bool game_start);
+  void run_timers();
+  void run_touch(const Touch& touch);
+  void collect_garbage();
+
+  ScreenBuilder builder_;
+  Context* ctx_ = nullptr;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::string screen_;
+  std::optional<std::string> pending_screen_;
+  bool back_ = false;
+  bool has_dead_ = false;
+  std::uint64_t frame_number_ = 0;
+};
+
+}  // namespace keno

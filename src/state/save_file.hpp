@@ -1,0 +1,58 @@
+// savedata.ini: read once at launch, then rewritten key by key. Each event
+// that saves makes one opening: it reads the whole file, changes the keys of
+// the event and replaces the file atomically when it closes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/ini.hpp"
+#include "runtime/services.hpp"
+
+namespace keno {
+
+class SaveFile {
+ public:
+  explicit SaveFile(IniFile& storage) : storage_(storage) {}
+
+  // Hears of every opening that wrote, with its keys "section/key" in order.
+  void set_listener(std::function<void(std::vector<std::string>)> listener) {
+    listener_ = std::move(listener);
+  }
+
+  class Opening {
+   public:
+    ~Opening() { close(); }
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+    // 0 when the section or the key is missing or does not hold a number.
+    double read(std::string_view section, std::string_view key) const;
+    void write(std::string_view section, std::string_view key, double value);
+    void close();
+
+   private:
+    friend class SaveFile;
+    explicit Opening(SaveFile& file);
+    SaveFile& file_;
+    IniDocument doc_;
+    std::vector<std::string> written_;
+    bool open_ = true;
+  };
+
+  Opening open() { return Opening(*this); }
+
+  // Did the last replace of the file succeed? (Never shown to the player.)
+  bool last_write_ok() const { return last_write_ok_; }
+
+ private:
+  IniFile& storage_;
+  std::function<void(std::vector<std::string>)> listener_;
+  // The last whole file read or written. An opening that finds the file
+  // missing or unreadable starts from it, so no key is ever lost.
+  std::string known_text_;
+  bool last_write_ok_ = true;
+};
+
+}  // namespace keno

@@ -1,0 +1,93 @@
+// Runs the real game, headless, frame by frame, driven as a player would.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/services.hpp"
+#include "state/game_state.hpp"
+
+namespace keno {
+class App;
+class FileStorage;
+}  // namespace keno
+
+namespace keno::testing {
+
+using keno::Align;
+using keno::RectDraw;
+using keno::TextDraw;
+
+class RecordingCanvas;
+class RecordingAudio;
+class QueuedRandom;
+class ScriptedAds;
+class TestHost;
+
+struct Options {
+  std::filesystem::path save_dir;  // folder of savedata.ini; created if missing
+  std::uint64_t seed = 1;          // seed of the random source
+  std::string ad_status;           // what the ad service's status answers, e.g. "Ready"
+};
+
+class Harness {
+ public:
+  explicit Harness(Options options);
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  void launch();          // app start: title screen, launch sequence, one frame
+  void frame(int count = 1);
+  int run_until(std::function<bool()> done, int max_frames);  // frames run, -1 if never
+  bool touch(std::string_view name);  // touch the centre of that object's area, run one frame
+  void touch_at(double x, double y);  // touch a point, run one frame
+  void back_key();                    // press the back key, run one frame
+  bool quit_requested() const;
+  std::string screen() const;
+
+  keno::GameState& state();
+  int count(std::string_view kind_or_name) const;
+  bool exists(std::string_view kind_or_name) const;
+  int frame_of(std::string_view name) const;
+  std::string image_of(std::string_view name) const;
+  std::pair<double, double> position_of(std::string_view name) const;
+
+  std::vector<std::string> take_sounds();
+  const std::vector<TextDraw>& texts() const;
+  const std::vector<RectDraw>& rects() const;
+  std::vector<std::vector<std::string>> take_save_log();
+  std::string save_file_text() const;
+  void queue_random(std::initializer_list<int> values);
+  void set_ad_status(std::string status);
+  std::vector<std::string> take_ad_calls();
+  static constexpr int fps = 60;
+
+  // Beyond the fixed interface.
+  keno::App& app();
+  std::filesystem::path save_path() const;
+  std::uint64_t frames_run() const { return frames_run_; }
+
+ private:
+  void step(bool back, const std::vector<std::pair<double, double>>& touches);
+
+  Options options_;
+  std::unique_ptr<RecordingCanvas> canvas_;
+  std::unique_ptr<RecordingAudio> audio_;
+  std::unique_ptr<QueuedRandom> random_;
+  std::unique_ptr<ScriptedAds> ads_;
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<keno::FileStorage> storage_;
+  std::unique_ptr<keno::App> app_;
+  std::vector<std::vector<std::string>> save_log_;
+  std::uint64_t frames_run_ = 0;
+};
+
+}  // namespace keno::testing

@@ -1,0 +1,198 @@
+// The runtime's frame: timer counting, touch routing, creation and removal
+// within a frame, and the screen change at the end of a frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/world.hpp"
+#include "state/game_state.hpp"
+#include "state/save_file.hpp"
+#include "testing/headless.hpp"
+
+namespace {
+
+using keno::Context;
+using keno::Object;
+using keno::World;
+
+struct Log {
+  std::vector<std::string> lines;
+};
+
+class Probe : public Object {
+ public:
+  Probe(Log& log, std::string name, bool touchable = false, int layer_ = 0)
+      : Object(std::move(name)), log_(log), touchable_(touchable) {
+    layer = layer_;
+    set_area(0, 0, 100, 100);
+  }
+  bool has_touch() const override { return touchable_; }
+  void on_touch(Context&) override { log_.lines.push_back(name() + " touch"); }
+  void on_timer(Context& ctx, int n) override {
+    log_.lines.push_back(name() + " timer " + std::to_string(n) + " @" +
+                         std::to_string(ctx.world.frame_number()));
+    if (on_fire) on_fire(ctx, n);
+  }
+  void on_update(Context&) override { log_.lines.push_back(name() + " update"); }
+  std::function<void(Context&, int)> on_fire;
+
+ private:
+  Log& log_;
+  bool touchable_;
+};
+
+struct Rig {
+  keno::GameState state;
+  keno::testing::RecordingAudio audio;
+  keno::testing::QueuedRandom random;
+  keno::testing::ScriptedAds ads;
+  keno::testing::TestHost host{1};
+  struct NoStorage : keno::IniFile {
+    std::optional<std::string> read() override { return std::nullopt; }
+    bool replace(std::string_view) override { return true; }
+  } storage;
+  keno::SaveFile save{storage};
+  keno::AdSettings settings;
+  keno::NullCanvas canvas;
+  World world;
+  Context ctx{world, state, save, audio, random, ads, host, settings};
+  explicit Rig(World::ScreenBuilder b) : world(std::move(b)) { world.bind(&ctx); }
+  void step(std::vector<keno::Touch> touches = {}, bool back = false) {
+    world.step(keno::FrameInput{std::move(touches), back}, canvas);
+  }
+};
+
+TEST(RuntimeFrame, TimerSetToOneFiresOnTheNextFrameAndNTakesNFrames) {
+  Log log;
+  Probe* a = nullptr;
+  Rig rig([&](World& w, std::string_view) { a = &w.create<Probe>(log, "A"); });
+  rig.world.start("S");
+  a->set_timer(2, 1);
+  a->set_timer(0, 3);
+  log.lines.clear();
+  rig.step();  // frame 1
+  rig.step();  // frame 2
+  rig.step();  // frame 3
+  std::vector<std::string> fired;
+  for (auto& l : log.lines)
+    if (l.find("timer") != std::string::npos) fired.push_back(l);
+  EXPECT_EQ(fired, (std::vector<std::string>{"A timer 2 @1", "A timer 0 @3"}));
+}
+
+TEST(RuntimeFrame, TimerSetWhileFiringIsNotCountedInThatFrame) {
+  Log log;
+  Probe* a = nullptr;
+  Rig rig([&](World& w, std::string_view) { a = &w.create<Probe>(log, "A"); });
+  rig.world.start("S");
+  int fires = 0;
+  a->on_fire = [&](Context&, int n) {
+    if (n == 0 && ++fires < 3) a->set_timer(0, 1);
+  };
+  a->set_timer(0, 1);
+  for (int i = 0; i < 5; ++i) rig.step();
+  std::vector<std::string> fired;
+  for (auto& l : log.lines)
+    if (l.find("timer") != std::string::npos) fired.push_back(l);
+  // Re-armed to 1 each time: fires on frames 1, 2, 3, never twice in one frame.
+  EXPECT_EQ(fired, (std::vector<std::string>{"A timer 0 @1", "A timer 0 @2", "A timer 0 @3"}));
+}
+
+TEST(RuntimeFrame, TimersFireInObjectOrderThenTimerNumberAndReplacingCancelsDue) {
+  Log log;
+  Probe *a = nullptr, *b = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    a = &w.create<Probe>(log, "A");
+    b = &w.create<Probe>(log, "B");
+  });
+  rig.world.start("S");
+  b->set_timer(1, 1);
+  a->set_timer(5, 1);
+  a->set_timer(3, 1);
+  b->set_timer(4, 1);
+  // A's timer 3 re-arms B's timer 4, which was due in the same frame.
+  a->on_fire = [&](Context&, int n) {
+    if (n == 3) b->set_timer(4, 2);
+  };
+  log.lines.clear();
+  rig.step();
+  rig.step();
+  rig.step();
+  std::vector<std::string> fired;
+  for (auto& l : log.lines)
+    if (l.find("timer") != std::string::npos) fired.push_back(l);
+  EXPECT_EQ(fired, (std::vector<std::string>{"A timer 3 @1", "A timer 5 @1", "B timer 1 @1",
+                                             "B timer 4 @3"}));
+}
+
+TEST(RuntimeFrame, TouchGoesToTopmostObjectWithAHandlerPassingOverOverlays) {
+  Log log;
+  Rig rig([&](World& w, std::string_view) {
+    w.create<Probe>(log, "Button", true, 0);
+    w.create<Probe>(log, "Overlay", false, 5);  // over the button, no handler
+    w.create<Probe>(log, "Low", true, -1);      // under the button
+  });
+  rig.world.start("S");
+  log.lines.clear();
+  rig.step({{50, 50}});
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines.front(), "Button touch");
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Low touch"), 0);
+  log.lines.clear();
+  rig.step({{150, 50}});  // outside every area
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](auto& l) { return l.find("touch") != std::string::npos; }),
+            0);
+}
+
+TEST(RuntimeFrame, CreatedObjectJoinsLaterPhasesAndRemovedObjectIsGoneAtOnce) {
+  Log log;
+  Probe* a = nullptr;
+  Probe* b = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    a = &w.create<Probe>(log, "A");
+    b = &w.create<Probe>(log, "B");
+  });
+  rig.world.start("S");
+  b->set_timer(0, 1);
+  a->set_timer(0, 1);
+  a->on_fire = [&](Context& ctx, int) {
+    ctx.world.remove(*b);          // B's due timer must not fire
+    ctx.world.create<Probe>(log, "C");  // C updates in this same frame
+  };
+  log.lines.clear();
+  rig.step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"A timer 0 @1", "A update", "C update"}));
+  EXPECT_EQ(rig.world.count("B"), 0);
+  EXPECT_EQ(rig.world.count("C"), 1);
+}
+
+TEST(RuntimeFrame, ScreenChangeHappensAtTheEndOfTheFrame) {
+  Log log;
+  Rig rig([&](World& w, std::string_view screen) {
+    auto& p = w.create<Probe>(log, std::string(screen) + "Obj", true);
+    if (screen == "One") p.on_fire = [](Context& ctx, int) { ctx.world.go_to("Two"); };
+  });
+  rig.world.start("One");
+  rig.world.find("OneObj")->set_timer(0, 1);
+  log.lines.clear();
+  rig.step();
+  // The old screen's object still updates in the frame that asked to leave.
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"OneObj timer 0 @1", "OneObj update"}));
+  EXPECT_EQ(rig.world.screen(), "Two");
+  EXPECT_FALSE(rig.world.exists("OneObj"));
+  EXPECT_TRUE(rig.world.exists("TwoObj"));
+}
+
+TEST(RuntimeFrame, AnimationWrapsAtTheFrameCount) {
+  Log log;
+  Probe* a = nullptr;
+  Rig rig([&](World& w, std::string_view) { a = &w.create<Probe>(log, "A"); });
+  rig.world.start("S");
+  a->set_image("wheel");  // 8 frames
+  a->anim_speed = 0.6;
+  for (int i = 0; i < 14; ++i) rig.step();
+  EXPECT_NEAR(a->frame, std::fmod(14 * 0.6, 8.0), 1e-9);
+}
+
+}  // namespace
