@@ -15,8 +15,6 @@ Bs::Bs(int k) : Object("Bs", k) {
 
 void Bs::on_create(Context&) { vy = layout::ball_fall_speed; }
 
-bool Bs::wants_overlap(const Object& other) const { return other.kind() == "FalseTop"; }
-
 void Bs::on_overlap(Context& ctx, Object&) {
   GameState& s = ctx.state;
   int& landed = s.hitball[static_cast<std::size_t>(number())];

@@ -11,7 +11,7 @@ class Bs final : public Object {
  public:
   explicit Bs(int k);
   void on_create(Context& ctx) override;
-  bool wants_overlap(const Object& other) const override;
+  std::string_view overlap_kind() const override { return "FalseTop"; }
   void on_overlap(Context& ctx, Object& other) override;
 };
 

@@ -33,6 +33,10 @@ Rect Object::area() const {
 void Object::set_timer(int n, int frames) {
   if (n < 0 || n >= timer_count) return;
   timers_[static_cast<std::size_t>(n)] = std::max(frames, 0);
+  if (frames > 0)
+    running_ = static_cast<std::uint16_t>(running_ | (1u << n));
+  else
+    running_ = static_cast<std::uint16_t>(running_ & ~(1u << n));
   // A timer set again is no longer due this frame: its new count replaces it.
   due_ = static_cast<std::uint16_t>(due_ & ~(1u << n));
 }
@@ -49,7 +53,9 @@ World::World(ScreenBuilder builder) : builder_(std::move(builder)) {}
 void World::adopt(std::unique_ptr<Object> object) {
   Object& ref = *object;
   ref.world_ = this;
+  ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
+  draw_order_dirty_ = true;
   ref.on_create(*ctx_);
 }
 
@@ -57,6 +63,7 @@ void World::remove(Object& object) {
   if (!object.alive_) return;
   object.alive_ = false;
   object.timers_.fill(0);
+  object.running_ = 0;
   object.due_ = 0;
   has_dead_ = true;
 }
@@ -100,17 +107,23 @@ void World::run_timers() {
   // Count every running timer down first, then fire: a timer set while
   // timers fire is not counted in this frame, so "set to 1" means next frame.
   const std::size_t n = objects_.size();
+  bool any_due = false;
   for (std::size_t i = 0; i < n; ++i) {
     Object& o = *objects_[i];
-    if (!o.alive_) continue;
+    if (!o.alive_ || o.running_ == 0) continue;
     for (int t = 0; t < Object::timer_count; ++t) {
-      int& count = o.timers_[static_cast<std::size_t>(t)];
-      if (count > 0 && --count == 0) o.due_ = static_cast<std::uint16_t>(o.due_ | (1u << t));
+      const auto bit = static_cast<std::uint16_t>(1u << t);
+      if (!(o.running_ & bit)) continue;
+      if (--o.timers_[static_cast<std::size_t>(t)] > 0) continue;
+      o.running_ = static_cast<std::uint16_t>(o.running_ & ~bit);
+      o.due_ = static_cast<std::uint16_t>(o.due_ | bit);
+      any_due = true;
     }
   }
+  if (!any_due) return;
   for (std::size_t i = 0; i < n; ++i) {
     Object& o = *objects_[i];
-    for (int t = 0; t < Object::timer_count; ++t) {
+    for (int t = 0; t < Object::timer_count && o.due_ != 0; ++t) {
       if (!o.alive_) break;
       const auto bit = static_cast<std::uint16_t>(1u << t);
       if (!(o.due_ & bit)) continue;
@@ -134,6 +147,7 @@ void World::collect_garbage() {
   if (!has_dead_) return;
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
   has_dead_ = false;
+  draw_order_dirty_ = true;
 }
 
 void World::step(const FrameInput& input, Canvas& canvas) {
@@ -159,16 +173,7 @@ void World::step(const FrameInput& input, Canvas& canvas) {
     o.y += o.vy;
   }
 
-  n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Object& a = *objects_[i];
-    for (std::size_t j = 0; j < n && a.alive_; ++j) {
-      if (i == j) continue;
-      Object& b = *objects_[j];
-      if (!b.alive_ || !a.wants_overlap(b)) continue;
-      if (a.area().intersects(b.area())) a.on_overlap(*ctx_, b);
-    }
-  }
+  run_overlaps();
 
   n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -179,18 +184,7 @@ void World::step(const FrameInput& input, Canvas& canvas) {
     if (o.frame < 0) o.frame += frames;
   }
 
-  {
-    std::vector<Object*> order;
-    order.reserve(objects_.size());
-    for (const auto& o : objects_)
-      if (o->alive_) order.push_back(o.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Object* a, const Object* b) { return a->layer < b->layer; });
-    canvas.begin_frame();
-    for (Object* o : order)
-      if (o->alive_) o->on_draw(*ctx_, canvas);
-    canvas.end_frame();
-  }
+  if (!input.skip_draw) draw(canvas);
 
   collect_garbage();
   if (pending_screen_) {
@@ -198,6 +192,50 @@ void World::step(const FrameInput& input, Canvas& canvas) {
     pending_screen_.reset();
     build_screen(next, false);
   }
+}
+
+void World::run_overlaps() {
+  const std::size_t n = objects_.size();
+  std::string_view gathered;  // the kind overlap_scratch_ holds
+  bool have_gathered = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Object& a = *objects_[i];
+    if (!a.alive_) continue;
+    const std::string_view wanted = a.overlap_kind();
+    if (wanted.empty()) continue;
+    // Few objects ask, nearly always for the same kind: gather it once.
+    if (!have_gathered || wanted != gathered) {
+      overlap_scratch_.clear();
+      for (std::size_t j = 0; j < n; ++j)
+        if (objects_[j]->alive_ && objects_[j]->kind_ == wanted)
+          overlap_scratch_.push_back(objects_[j].get());
+      gathered = wanted;
+      have_gathered = true;
+    }
+    const Rect ra = a.area();
+    for (Object* b : overlap_scratch_) {
+      if (!a.alive_) break;
+      if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx_, *b);
+    }
+  }
+}
+
+void World::draw(Canvas& canvas) {
+  const auto by_layer = [](const Object* a, const Object* b) {
+    return a->layer != b->layer ? a->layer < b->layer : a->seq_ < b->seq_;
+  };
+  if (draw_order_dirty_) {
+    draw_order_.clear();
+    for (const auto& o : objects_) draw_order_.push_back(o.get());
+    draw_order_dirty_ = false;
+  }
+  // Layers may change after creation; re-sort only when they did.
+  if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), by_layer))
+    std::sort(draw_order_.begin(), draw_order_.end(), by_layer);
+  canvas.begin_frame();
+  for (Object* o : draw_order_)
+    if (o->alive_) o->on_draw(*ctx_, canvas);
+  canvas.end_frame();
 }
 
 }  // namespace keno

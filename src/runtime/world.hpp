@@ -102,8 +102,9 @@ class Object {
   virtual bool has_touch() const { return false; }
   virtual void on_touch(Context&) {}
   virtual void on_timer(Context&, int /*n*/) {}
-  // Kinds whose overlaps this object wants to hear of.
-  virtual bool wants_overlap(const Object&) const { return false; }
+  // The kind of object whose overlaps with this one it wants to hear of
+  // ("" for none): on_overlap runs every frame the two areas intersect.
+  virtual std::string_view overlap_kind() const { return {}; }
   virtual void on_overlap(Context&, Object& /*other*/) {}
 
   // Draws the object's own image at its position (what on_draw does by default).
@@ -117,9 +118,11 @@ class Object {
   int image_ = -1;
   std::optional<Rect> area_offset_;  // relative to (x, y)
   std::array<int, timer_count> timers_{};
-  std::uint16_t due_ = 0;  // timers that reached 0 in this frame's count-down
+  std::uint16_t running_ = 0;  // timers with a count above 0
+  std::uint16_t due_ = 0;      // timers that reached 0 in this frame's count-down
   bool alive_ = true;
   World* world_ = nullptr;
+  std::uint64_t seq_ = 0;  // creation order
 };
 
 struct Touch {
@@ -130,6 +133,9 @@ struct Touch {
 struct FrameInput {
   std::vector<Touch> touches;
   bool back = false;
+  // A frame nobody will see may skip the draw phase altogether (simulators);
+  // hosts that show frames always draw.
+  bool skip_draw = false;
 };
 
 class World {
@@ -185,6 +191,8 @@ class World {
   void run_timers();
   void run_touch(const Touch& touch);
   void collect_garbage();
+  void run_overlaps();
+  void draw(Canvas& canvas);
 
   ScreenBuilder builder_;
   Context* ctx_ = nullptr;
@@ -193,7 +201,11 @@ class World {
   std::optional<std::string> pending_screen_;
   bool back_ = false;
   bool has_dead_ = false;
+  std::vector<Object*> draw_order_;  // by layer, then object order
+  bool draw_order_dirty_ = true;
+  std::vector<Object*> overlap_scratch_;
   std::uint64_t frame_number_ = 0;
+  std::uint64_t next_seq_ = 0;
 };
 
 }  // namespace keno
