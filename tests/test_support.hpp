@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "ads/ad_break.hpp"
+#include "controls/app.hpp"
+#include "runtime/ini.hpp"
 #include "testing/harness.hpp"
 
 namespace keno::test {
