@@ -1,14 +1,46 @@
 #include "ads/ad_break.hpp"
 
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "controls/layout.hpp"
 #include "keno/common.hpp"
+#include "keno/start_roll.hpp"
+#include "state/number_text.hpp"
 
 namespace keno {
+namespace {
 
-// TODO(ads): the summary, the continue touch.
+constexpr int summary_font = 3;
+constexpr std::uint32_t orange = 0xFFA040;
+constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t yellow = 0xFFFF00;
+
+void summary_line(Canvas& canvas, int line, std::string text, std::uint32_t colour) {
+  canvas.text({std::move(text), summary_font, layout::centre_x,
+               layout::summary_y + layout::summary_pitch * line, colour, Align::Centre, 1, 1});
+}
+
+}  // namespace
+
 AdTransparent::AdTransparent() : Object("AdTransparent") {
   set_image("adtransparent");
   layer = layout::layer_ad;
+}
+
+void AdTransparent::on_draw(Context& ctx, Canvas& canvas) {
+  draw_self(canvas);
+  if (ctx.world.exists("AdSpinner")) return;
+  GameState& s = ctx.state;
+  summary_line(canvas, 0, "CURRENT SESSION", orange);
+  summary_line(
+      canvas, 1,
+      "WAGERED: $" + number_text(s.sessionwagered) + "     WON: $" + number_text(s.sessionmoney),
+      white);
+  // A break needs five staked games since launch, so the divisor is never 0.
+  s.sessionpercent = s.sessionmoney / s.sessionwagered * 100;
+  summary_line(canvas, 2, "PAYBACK PERCENTAGE: " + number_text(s.sessionpercent) + "%", yellow);
 }
 
 AdContinue::AdContinue() : Object("AdContinue") {
@@ -18,11 +50,18 @@ AdContinue::AdContinue() : Object("AdContinue") {
   layer = layout::layer_ad + 1;
 }
 
+void AdContinue::on_touch(Context& ctx) {
+  ctx.world.remove(*this);
+  ctx.world.create<AdSpinner>();
+  if (Object* sequencer = start_roll(ctx)) sequencer->set_timer(StartRoll::show_ad, frames_of(1.5));
+}
+
 AdSpinner::AdSpinner() : Object("AdSpinner") {
   set_image("adspinner");
   x = layout::adspinner_x;
   y = layout::adspinner_y;
   layer = layout::layer_ad + 1;
+  anim_speed = 0.5;  // one turn of its 12 frames in 0.4 s
 }
 
 }  // namespace keno

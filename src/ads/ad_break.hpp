@@ -1,18 +1,24 @@
-// The ad break: overlay with the session summary, continue button, spinner.
+// The ad break: the overlay with the session summary, the continue button and
+// the wait spinner. Timers 4, 11, 3 and 5 of StartRoll drive it (cadence.cpp).
 #pragma once
 
 #include "runtime/world.hpp"
 
 namespace keno {
 
+// Covers the play screen. It has no touch of its own, so touches pass to the
+// controls beneath, which refuse them while it exists.
 class AdTransparent final : public Object {
  public:
   AdTransparent();
+  void on_draw(Context& ctx, Canvas& canvas) override;
 };
 
 class AdContinue final : public Object {
  public:
   AdContinue();
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
 };
 
 class AdSpinner final : public Object {

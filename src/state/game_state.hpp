@@ -65,6 +65,8 @@ struct GameState {
   int extraballnumber2 = 0;
   int extraballnumber3 = 0;
   int hitanextra = 0;
+
+  bool operator==(const GameState&) const = default;
 };
 
 // Dollars per credit for a denomination in cents; 0 for a value outside the
