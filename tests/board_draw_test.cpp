@@ -299,6 +299,9 @@ TEST(Start, AfterAFinishedGameReplaysTheSameMarksAndClearsTheLastGame) {
   p.h.queue_random({1, 50});
   p.h.touch("StartRoll");
   p.finish_draw();
+  // One hit of three is offered the extra draw; declined, the game ends.
+  p.h.frame();
+  ASSERT_TRUE(p.h.touch("CancelAdditional"));
   p.h.run_until([&] { return p.s().ispicking == 0; }, 100);
   // Board locked until START or a bet restart.
   p.h.take_sounds();

@@ -2,10 +2,47 @@
 
 #include "controls/layout.hpp"
 #include "keno/common.hpp"
+#include "keno/start_roll.hpp"
 
 namespace keno {
+namespace {
 
-// TODO(betting): looks and touches.
+constexpr int max_bet = 10;
+
+// Between the end of a draw and its settlement the marker already stands and
+// the restart condition can hold (every spot hit, or an offer just declined).
+// A bet restart then would have settlement pay and charge a bet that was
+// never staked, so the buttons wait for the settlement.
+bool settlement_pending(Context& ctx) {
+  const Object* sequencer = start_roll(ctx);
+  return sequencer && sequencer->timer(StartRoll::settlement) > 0;
+}
+
+// The bet restart: a new bet of `bet` credits, the board unlocked.
+void restart_bet(Context& ctx, int bet) {
+  GameState& s = ctx.state;
+  play_if_music(ctx, "MenuSelect");
+  s.bet = bet;
+  s.runthru = 1;
+  s.gameover = 0;
+}
+
+bool raise_refused(const GameState& s) {
+  return s.ispicking == 1 || s.bet == max_bet;
+}
+
+}  // namespace
+
+bool restart_condition(const Context& ctx) {
+  const GameState& s = ctx.state;
+  return ctx.world.exists("Crown") && s.runthru == 0 && s.waitingbonus == 0;
+}
+
+int bet_button_frame(const Context& ctx) {
+  if (restart_condition(ctx)) return 0;
+  return raise_refused(ctx.state) ? 1 : 0;
+}
+
 BetOne::BetOne() : Object("BetOne") {
   set_image("betone");
   x = layout::betone_x;
@@ -13,11 +50,45 @@ BetOne::BetOne() : Object("BetOne") {
   layer = layout::layer_controls;
 }
 
+void BetOne::on_update(Context& ctx) {
+  frame = bet_button_frame(ctx);
+}
+
+void BetOne::on_touch(Context& ctx) {
+  GameState& s = ctx.state;
+  if (ad_break_shown(ctx)) return;
+  if (settlement_pending(ctx)) return;
+  if (restart_condition(ctx)) {
+    restart_bet(ctx, 1);
+    return;
+  }
+  if (raise_refused(s)) return;
+  play_if_music(ctx, "MenuSelect");
+  s.bet += 1;
+}
+
 BetMax::BetMax() : Object("BetMax") {
   set_image("betmax");
   x = layout::betmax_x;
   y = layout::buttons_y;
   layer = layout::layer_controls;
+}
+
+void BetMax::on_update(Context& ctx) {
+  frame = bet_button_frame(ctx);
+}
+
+void BetMax::on_touch(Context& ctx) {
+  GameState& s = ctx.state;
+  if (ad_break_shown(ctx)) return;
+  if (settlement_pending(ctx)) return;
+  if (restart_condition(ctx)) {
+    restart_bet(ctx, max_bet);
+    return;
+  }
+  if (raise_refused(s)) return;
+  play_if_music(ctx, "MenuSelect");
+  s.bet = max_bet;
 }
 
 }  // namespace keno

@@ -5,14 +5,27 @@
 
 namespace keno {
 
+// The first touch on either button after a finished game throws the last
+// game's bet away and unlocks the board (a bet restart).
+bool restart_condition(const Context& ctx);
+
+// The look both buttons share: frame 0 enabled, frame 1 disabled.
+int bet_button_frame(const Context& ctx);
+
 class BetOne final : public Object {
  public:
   BetOne();
+  void on_update(Context& ctx) override;
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
 };
 
 class BetMax final : public Object {
  public:
   BetMax();
+  void on_update(Context& ctx) override;
+  bool has_touch() const override { return true; }
+  void on_touch(Context& ctx) override;
 };
 
 }  // namespace keno

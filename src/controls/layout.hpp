@@ -51,6 +51,7 @@ constexpr double paytable_header_y = 100;
 constexpr double paytable_pitch = 22;
 constexpr double paytable_row_y(int k) { return paytable_header_y + paytable_pitch * k; }
 constexpr double badge_y = 334;
+constexpr int badge_font = 1;  // also the font of the extra-ball numbers
 constexpr double marked_y = 380, hit_y = 406;
 
 // Prompt line, centred between the paytable column and the tube.

@@ -1,16 +1,33 @@
 #include "keno/extra_draw.hpp"
 
+#include <string>
+
 #include "controls/layout.hpp"
 #include "keno/common.hpp"
+#include "keno/start_roll.hpp"
+#include "runtime/fonts.hpp"
 
 namespace keno {
+namespace {
 
-// TODO(paying): the offer, BUY, decline and the slots' looks.
+constexpr double bonusflash_speed = 0.3;
+constexpr double buy_speed = 0.1;
+constexpr int slot_number_colour = 0x000000;
+
+// The offer's sound is stopped by both buttons whatever the sound setting:
+// it may have been started before sound was turned off.
+void stop_offer_sound(Context& ctx) {
+  ctx.audio.stop("ExtraDrawChance");
+}
+
+}  // namespace
+
 BonusFlash::BonusFlash() : Object("BonusFlash") {
   set_image("bonusflash");
   x = layout::bonusflash_x;
   y = layout::bonusflash_y;
   layer = layout::layer_offer;
+  anim_speed = bonusflash_speed;
 }
 
 CancelAdditional::CancelAdditional() : Object("CancelAdditional") {
@@ -20,11 +37,46 @@ CancelAdditional::CancelAdditional() : Object("CancelAdditional") {
   layer = layout::layer_offer;
 }
 
+void CancelAdditional::on_touch(Context& ctx) {
+  GameState& s = ctx.state;
+  stop_offer_sound(ctx);
+  play_if_music(ctx, "MenuSelect");
+  s.waitingbonus = 0;
+  ctx.world.remove_all("BonusFlash");
+  ctx.world.remove_all("Additional");
+  ctx.world.remove(*this);
+  if (Object* sequencer = start_roll(ctx)) sequencer->set_timer(StartRoll::settlement, 1);
+}
+
 Additional::Additional() : Object("Additional") {
   set_image("buy");
   x = layout::buy_x;
   y = layout::offer_y;
   layer = layout::layer_offer;
+  anim_speed = buy_speed;
+}
+
+void Additional::on_touch(Context& ctx) {
+  GameState& s = ctx.state;
+  const double price = s.bet * s.denom2;
+  stop_offer_sound(ctx);
+  play_if_music(ctx, "MenuSelect");
+  ctx.world.remove_all("CancelAdditional");
+  ctx.world.remove(*this);
+  s.marked = 20;
+  if (s.credit < 50) s.credit += 500;
+  s.credit -= price;
+  s.credits = credits_of(s.credit, s.denom2);
+  s.overall -= price;
+  s.session += price;
+  s.extrachances += 1;
+  {
+    auto f = ctx.save.open();
+    f.write("fakemoney", "credit", s.credit);
+    f.write("fakemoney", "overall", s.overall);
+    f.write("fakemoney", "extrachances", s.extrachances);
+  }
+  if (Object* sequencer = start_roll(ctx)) sequencer->set_timer(StartRoll::next_extra_ball, 1);
 }
 
 ExtraBall::ExtraBall(int k) : Object("ExtraBall", k) {
@@ -32,6 +84,96 @@ ExtraBall::ExtraBall(int k) : Object("ExtraBall", k) {
   x = layout::extraball_x + (k - 1) * layout::extraball_pitch;
   y = layout::extraball_y;
   layer = layout::layer_offer;
+}
+
+int ExtraBall::number_shown(const GameState& s) const {
+  switch (number()) {
+    case 1:
+      return s.extraballnumber1;
+    case 2:
+      return s.extraballnumber2;
+    case 3:
+      return s.extraballnumber3;
+    default:
+      return 0;
+  }
+}
+
+void ExtraBall::on_update(Context& ctx) {
+  anim_speed = 0;
+  frame = number_shown(ctx.state) > 0 ? 1 : 0;
+}
+
+void ExtraBall::on_draw(Context& ctx, Canvas& canvas) {
+  draw_self(canvas);
+  const int shown = number_shown(ctx.state);
+  if (shown <= 0) return;
+  const Rect box = area();
+  const FontInfo* font = find_font(layout::badge_font);
+  const double line = font ? font->line_height : 0;
+  canvas.text({std::to_string(shown), layout::badge_font, (box.x1 + box.x2) / 2,
+               (box.y1 + box.y2 - line) / 2, slot_number_colour, Align::Centre, 1, 1});
+}
+
+void open_extra_draw_offer(Context& ctx) {
+  play_if_music(ctx, "ExtraDrawChance");
+  ctx.world.create<BonusFlash>();
+  ctx.world.create<CancelAdditional>();
+  ctx.world.create<Additional>();
+  ctx.state.waitingbonus = 1;
+}
+
+void on_next_extra_ball(Context& ctx, Object& start_roll) {
+  GameState& s = ctx.state;
+  s.marked += 1;
+  if (s.marked == 24) {
+    s.marked = 0;
+    s.gameover = 1;
+    start_roll.set_timer(StartRoll::settlement, 1);
+    return;
+  }
+  PickBallsExtra(ctx);
+  if (s.same == 1) {
+    s.same = 0;
+    s.marked -= 1;
+    start_roll.set_timer(StartRoll::next_extra_ball, 1);
+    return;
+  }
+  if (s.tempsound == 1) {
+    play_if_music(ctx, "Ding");
+    if (s.hitanextra == 0) {
+      s.hitanextra = 1;
+      s.extrawins += 1;
+      ctx.save.open().write("fakemoney", "extrawins", s.extrawins);
+    }
+  } else {
+    play_if_music(ctx, "Dong");
+  }
+  s.tempsound = 0;
+  start_roll.set_timer(StartRoll::next_extra_ball, frames_of(0.9));
+}
+
+void PickBallsExtra(Context& ctx) {
+  GameState& s = ctx.state;
+  const int p = ctx.random.uniform(1, 80);
+  for (int i = 1; i <= 23; ++i) {
+    if (s.z[static_cast<std::size_t>(i)] == p) {
+      s.same = 1;
+      return;
+    }
+  }
+  s.z[static_cast<std::size_t>(s.marked)] = p;
+  int& cell = s.n[static_cast<std::size_t>(p)];
+  if (cell == Marked) {
+    cell = Hit;
+    s.hit += 1;
+    s.tempsound = 1;
+  } else {
+    cell = Drawn;
+  }
+  if (s.marked == 21) s.extraballnumber1 = p;
+  if (s.marked == 22) s.extraballnumber2 = p;
+  if (s.marked == 23) s.extraballnumber3 = p;
 }
 
 }  // namespace keno
