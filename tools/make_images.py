@@ -1,0 +1,1150 @@
+#!/usr/bin/python3
+"""Draws every image of the game into assets/images (and the house ad).
+
+Run with Debian's Python (python3-pil, python3-numpy):
+
+    /usr/bin/python3 tools/make_images.py
+
+Sizes and frame counts come from src/runtime/image_table.cpp, so the table and
+the files cannot drift apart. Every image is drawn at four times its size and
+scaled down, which gives clean anti-aliased edges and text. Glyphs are baked
+from the DejaVu fonts of fonts-dejavu-core (free licence, see
+/usr/share/doc/fonts-dejavu-core/copyright).
+"""
+
+import math
+import re
+import sys
+from pathlib import Path
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+ROOT = Path(__file__).resolve().parent.parent
+IMAGES = ROOT / "assets" / "images"
+ADS = ROOT / "assets" / "ads"
+FONTS = Path("/usr/share/fonts/truetype/dejavu")
+SS = 4  # supersampling factor
+
+# The machine's colours.
+NAVY_DEEP = (6, 10, 34)
+NAVY = (14, 26, 84)
+NAVY_LIGHT = (40, 64, 160)
+GOLD = (255, 198, 40)
+GOLD_LIGHT = (255, 238, 150)
+GOLD_DARK = (150, 96, 8)
+RED = (210, 20, 28)
+RED_DARK = (110, 0, 8)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+# ---------------------------------------------------------------- the table
+
+
+def read_table():
+    """Name -> (frames, width, height), parsed from the C++ image table."""
+    text = (ROOT / "src" / "runtime" / "image_table.cpp").read_text()
+    table = {}
+    for name, frames, w, h in re.findall(r'\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)\}', text):
+        table[name] = (int(frames), int(w), int(h))
+    for family, var in (("cell", "cell_names"), ("ball", "ball_names")):
+        m = re.search(r"for \(const auto& name : %s\) table.push_back\(\{name, (\d+), (\d+), (\d+)\}\)"
+                      % var, text)
+        if not m:
+            sys.exit("image table: no %s family" % family)
+        for k in range(1, 81):
+            table["%s%d" % (family, k)] = tuple(int(v) for v in m.groups())
+    return table
+
+
+# ---------------------------------------------------------------- helpers
+
+_fonts = {}
+
+
+def font(size, face="DejaVuSans-Bold.ttf"):
+    key = (face, size)
+    if key not in _fonts:
+        _fonts[key] = ImageFont.truetype(str(FONTS / face), size)
+    return _fonts[key]
+
+
+BOLD = "DejaVuSans-Bold.ttf"
+COND = "DejaVuSansCondensed-Bold.ttf"
+SERIF = "DejaVuSerif-Bold.ttf"
+
+
+class Big:
+    """A supersampled RGBA canvas of a final size w x h."""
+
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.im = Image.new("RGBA", (w * SS, h * SS), fill)
+
+    def s(self, v):
+        return v * SS
+
+    def box(self, x0, y0, x1, y1):
+        return [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
+
+    def draw(self):
+        return ImageDraw.Draw(self.im)
+
+    def paste(self, layer, x=0, y=0):
+        self.im.alpha_composite(layer, (int(x * SS), int(y * SS)))
+
+    def final(self):
+        return self.im.resize((self.w, self.h), Image.LANCZOS)
+
+
+def mask_rounded(w, h, x0, y0, x1, y1, r):
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).rounded_rectangle([x0, y0, x1, y1], radius=r, fill=255)
+    return m
+
+
+def mask_ellipse(w, h, box):
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).ellipse(box, fill=255)
+    return m
+
+
+def mask_polygon(w, h, points):
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).polygon(points, fill=255)
+    return m
+
+
+def gradient(w, h, stops, vertical=True):
+    """An RGBA image with a linear gradient through (position, colour) stops."""
+    n = h if vertical else w
+    t = np.linspace(0.0, 1.0, n)
+    pos = [p for p, _ in stops]
+    cols = np.array([c if len(c) == 4 else tuple(c) + (255,) for _, c in stops], dtype=float)
+    line = np.stack([np.interp(t, pos, cols[:, i]) for i in range(4)], axis=1)
+    if vertical:
+        arr = np.repeat(line[:, None, :], w, axis=1)
+    else:
+        arr = np.repeat(line[None, :, :], h, axis=0)
+    return Image.fromarray(arr.clip(0, 255).astype(np.uint8), "RGBA")
+
+
+def radial(w, h, cx, cy, r, inner, outer):
+    yy, xx = np.mgrid[0:h, 0:w].astype(float)
+    d = np.clip(np.hypot(xx - cx, yy - cy) / r, 0, 1)[..., None]
+    a = np.array(inner if len(inner) == 4 else tuple(inner) + (255,), dtype=float)
+    b = np.array(outer if len(outer) == 4 else tuple(outer) + (255,), dtype=float)
+    arr = a * (1 - d) + b * d
+    return Image.fromarray(arr.clip(0, 255).astype(np.uint8), "RGBA")
+
+
+def fill_masked(canvas, source, mask):
+    """Composites `source` (same size as canvas) through `mask` onto canvas."""
+    layer = source.copy()
+    alpha = np.array(layer.getchannel("A"), dtype=float) * (np.array(mask, dtype=float) / 255.0)
+    layer.putalpha(Image.fromarray(alpha.astype(np.uint8), "L"))
+    canvas.alpha_composite(layer)
+
+
+def solid(w, h, colour):
+    c = colour if len(colour) == 4 else tuple(colour) + (255,)
+    return Image.new("RGBA", (w, h), c)
+
+
+def shade(colour, k):
+    """k < 1 darkens, k > 1 lightens towards white."""
+    if k <= 1:
+        return tuple(int(c * k) for c in colour[:3])
+    t = min(k - 1, 1)
+    return tuple(int(c + (255 - c) * t) for c in colour[:3])
+
+
+def text(canvas, xy, s, size, fill, face=BOLD, stroke=0, stroke_fill=BLACK, anchor="mm",
+         shadow=None, spacing=0):
+    """Draws text on a supersampled PIL image; xy and sizes in final units."""
+    d = ImageDraw.Draw(canvas)
+    f = font(int(size * SS), face)
+    x, y = xy[0] * SS, xy[1] * SS
+    if shadow:
+        dx, dy, col = shadow
+        d.multiline_text((x + dx * SS, y + dy * SS), s, font=f, fill=col, anchor=anchor,
+                         stroke_width=int(stroke * SS), stroke_fill=col, align="center",
+                         spacing=spacing * SS)
+    d.multiline_text((x, y), s, font=f, fill=fill, anchor=anchor, stroke_width=int(stroke * SS),
+                     stroke_fill=stroke_fill, align="center", spacing=spacing * SS)
+
+
+def text_layer(w, h, xy, s, size, fill, face=BOLD, stroke=0, stroke_fill=BLACK):
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    text(layer, xy, s, size, fill, face=face, stroke=stroke, stroke_fill=stroke_fill)
+    return layer
+
+
+def gradient_text(canvas, xy, s, size, stops, face=BOLD, stroke=0, stroke_fill=BLACK):
+    """Text filled with a vertical gradient spanning its own height."""
+    w, h = canvas.size
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).multiline_text((xy[0] * SS, xy[1] * SS), s, font=font(int(size * SS), face),
+                                     fill=255, anchor="mm", align="center")
+    if stroke:
+        text(canvas, xy, s, size, stroke_fill, face=face, stroke=stroke, stroke_fill=stroke_fill)
+    bbox = m.getbbox()
+    if not bbox:
+        return
+    g = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    gh = bbox[3] - bbox[1]
+    g.paste(gradient(w, gh, stops), (0, bbox[1]))
+    fill_masked(canvas, g, m)
+
+
+def glow(layer, radius, colour, strength=1.0):
+    """A soft halo of `colour` around the opaque parts of `layer`."""
+    a = layer.getchannel("A").filter(ImageFilter.GaussianBlur(radius))
+    arr = np.array(a, dtype=float) * strength
+    halo = solid(layer.width, layer.height, colour)
+    halo.putalpha(Image.fromarray(arr.clip(0, 255).astype(np.uint8), "L"))
+    return halo
+
+
+def sphere(d, colour, light=(0.35, 0.3), spec=0.9):
+    """A glossy ball of diameter d (supersampled units) in `colour`."""
+    yy, xx = np.mgrid[0:d, 0:d].astype(float)
+    r = d / 2.0
+    nx, ny = (xx + 0.5 - r) / r, (yy + 0.5 - r) / r
+    rr = nx * nx + ny * ny
+    inside = rr <= 1.0
+    nz = np.sqrt(np.clip(1 - rr, 0, 1))
+    lx, ly, lz = -0.45, -0.55, 0.7
+    ln = math.sqrt(lx * lx + ly * ly + lz * lz)
+    diff = np.clip((nx * lx + ny * ly + nz * lz) / ln, 0, 1)
+    base = np.array(colour[:3], dtype=float)
+    col = base[None, None, :] * (0.28 + 0.85 * diff[..., None])
+    # Specular spot, and a faint rim light at the bottom right.
+    hx, hy = nx + light[0] * 1.2, ny + light[1] * 1.4
+    s = np.exp(-(hx * hx + hy * hy) / 0.06) * spec
+    col = col + (255 - col) * s[..., None]
+    rim = np.clip((nx * 0.5 + ny * 0.7) - 0.55, 0, 1) * 1.2
+    col = col + (255 - col) * (rim * 0.25)[..., None]
+    # Anti-aliased edge.
+    edge = np.clip((1.0 - np.sqrt(rr)) * r / 1.5, 0, 1)
+    alpha = np.where(inside, edge, 0) * 255
+    arr = np.dstack([col.clip(0, 255), alpha])
+    return Image.fromarray(arr.astype(np.uint8), "RGBA")
+
+
+def star_points(cx, cy, r_out, r_in, n, rot=0.0):
+    pts = []
+    for i in range(2 * n):
+        a = rot + math.pi * i / n - math.pi / 2
+        r = r_out if i % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def sparkle(canvas, cx, cy, size, colour=(255, 255, 230), alpha=255):
+    """A four-pointed glint centred at (cx, cy), final units."""
+    w, h = canvas.size
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    c = tuple(colour) + (alpha,)
+    x, y, s = cx * SS, cy * SS, size * SS
+    t = s * 0.18
+    d.polygon([(x, y - s), (x + t, y - t), (x + s, y), (x + t, y + t), (x, y + s), (x - t, y + t),
+               (x - s, y), (x - t, y - t)], fill=c)
+    d.ellipse([x - t * 1.6, y - t * 1.6, x + t * 1.6, y + t * 1.6], fill=c)
+    canvas.alpha_composite(glow(layer, s * 0.35, colour, 0.8))
+    canvas.alpha_composite(layer)
+
+
+def bevel_panel(w, h, box, r, top, bottom, border, border_w=1.5, gloss=0.35, inner=None):
+    """A rounded panel with a vertical gradient, a border and a top gloss, as a
+    supersampled layer of size w x h (already scaled)."""
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    x0, y0, x1, y1 = box
+    bw = border_w * SS
+    outer = mask_rounded(w, h, x0, y0, x1, y1, r)
+    fill_masked(layer, solid(w, h, border), outer)
+    body = mask_rounded(w, h, x0 + bw, y0 + bw, x1 - bw, y1 - bw, max(r - bw, 1))
+    fill_masked(layer, gradient_box(w, h, y0 + bw, y1 - bw, top, bottom), body)
+    if inner:
+        ib = mask_rounded(w, h, x0 + bw * 2, y0 + bw * 2, x1 - bw * 2, y1 - bw * 2,
+                          max(r - bw * 2, 1))
+        ring = np.array(body, dtype=float) - np.array(ib, dtype=float)
+        fill_masked(layer, solid(w, h, inner),
+                    Image.fromarray(ring.clip(0, 255).astype(np.uint8), "L"))
+    if gloss:
+        gy1 = y0 + (y1 - y0) * 0.48
+        gm = mask_rounded(w, h, x0 + bw * 2, y0 + bw * 2, x1 - bw * 2, gy1,
+                          max(r - bw * 2, 1))
+        g = gradient_box(w, h, y0 + bw * 2, gy1, (255, 255, 255, int(255 * gloss)),
+                         (255, 255, 255, int(255 * gloss * 0.15)))
+        fill_masked(layer, g, gm)
+    return layer
+
+
+def gradient_box(w, h, y0, y1, top, bottom):
+    """A full-size gradient whose ramp runs from y0 to y1 (clamped outside)."""
+    y0, y1 = int(y0), max(int(y1), int(y0) + 1)
+    top = top if len(top) == 4 else tuple(top) + (255,)
+    bottom = bottom if len(bottom) == 4 else tuple(bottom) + (255,)
+    t = np.clip((np.arange(h) - y0) / (y1 - y0), 0, 1)
+    cols = np.array([top, bottom], dtype=float)
+    line = cols[0][None, :] * (1 - t[:, None]) + cols[1][None, :] * t[:, None]
+    arr = np.repeat(line[:, None, :], w, axis=1)
+    return Image.fromarray(arr.clip(0, 255).astype(np.uint8), "RGBA")
+
+
+def greyed(im, dim=0.55):
+    """The disabled look of a button: no colour, darker, a little transparent."""
+    arr = np.array(im, dtype=float)
+    lum = arr[..., 0] * 0.3 + arr[..., 1] * 0.59 + arr[..., 2] * 0.11
+    lum = 40 + lum * dim
+    out = np.dstack([lum, lum, lum * 1.05, arr[..., 3]])
+    return Image.fromarray(out.clip(0, 255).astype(np.uint8), "RGBA")
+
+
+# ---------------------------------------------------------------- board
+
+
+def cell_frames(k, w, h):
+    frames = []
+    label = str(k)
+    for state in range(4):
+        c = Big(w, h)
+        W, H = c.im.size
+        box = (2 * SS, 2 * SS, W - 2 * SS, H - 2 * SS)
+        if state == 0:  # open
+            c.paste(bevel_panel(W, H, box, 7 * SS, (36, 56, 140), (12, 20, 70), (90, 120, 210),
+                                gloss=0.18))
+            text(c.im, (w / 2, h / 2 + 1), label, 21, (236, 240, 255), shadow=(1, 1, (0, 0, 20)))
+        elif state == 1:  # marked
+            c.paste(bevel_panel(W, H, box, 7 * SS, (255, 236, 120), (226, 150, 10), GOLD_DARK,
+                                border_w=2, gloss=0.4))
+            text(c.im, (w / 2, h / 2 + 1), label, 22, (150, 0, 0))
+        elif state == 2:  # hit: a red star burst in a gold ring
+            c.paste(bevel_panel(W, H, box, 7 * SS, (30, 46, 120), (10, 16, 60), (90, 120, 210),
+                                gloss=0.1))
+            cx, cy = W / 2, H / 2
+            burst = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+            pts = star_points(cx, cy, 25.5 * SS, 17 * SS, 12, rot=math.pi / 12)
+            fill_masked(burst, solid(W, H, GOLD), mask_polygon(W, H, pts))
+            pts2 = star_points(cx, cy, 23 * SS, 15.5 * SS, 12, rot=math.pi / 12)
+            fill_masked(burst, radial(W, H, cx, cy - 4 * SS, 22 * SS, (255, 90, 50), (170, 0, 10)),
+                        mask_polygon(W, H, pts2))
+            ring = ImageDraw.Draw(burst)
+            rr = 16 * SS
+            ring.ellipse([cx - rr, cy - rr, cx + rr, cy + rr], outline=GOLD_LIGHT + (255,),
+                         width=int(2.2 * SS))
+            c.paste(burst)
+            text(c.im, (w / 2, h / 2 + 1), label, 21, WHITE, stroke=1.6, stroke_fill=(60, 0, 0))
+        else:  # drawn: a small pale ball behind the number
+            c.paste(bevel_panel(W, H, box, 7 * SS, (30, 46, 120), (10, 16, 60), (90, 120, 210),
+                                gloss=0.1))
+            d = 36 * SS
+            ball = sphere(d, (200, 212, 236), spec=0.7)
+            c.im.alpha_composite(ball, (int((W - d) / 2), int((H - d) / 2)))
+            text(c.im, (w / 2, h / 2 + 1), label, 19, (14, 26, 84))
+        frames.append(c.final())
+    return frames
+
+
+def wheel_frames(n, w, h):
+    """The hit overlay: frame 0 is empty (it also stands still over cells that
+    are not hit); the others are a ring of glints turning round the number."""
+    frames = [Image.new("RGBA", (w, h), (0, 0, 0, 0))]
+    cx, cy = w / 2, h / 2
+    for f in range(1, n):
+        c = Big(w, h)
+        rot = f * (math.pi / 2) / (n - 1)
+        d = ImageDraw.Draw(c.im)
+        # A faint dashed gold ring.
+        for i in range(24):
+            a0 = rot * 2 + i * 2 * math.pi / 24
+            if i % 2:
+                continue
+            r = 23.5 * SS
+            d.arc([cx * SS - r, cy * SS - r, cx * SS + r, cy * SS + r], math.degrees(a0),
+                  math.degrees(a0) + 8, fill=GOLD_LIGHT + (170,), width=int(1.3 * SS))
+        for i in range(4):
+            a = rot + i * math.pi / 2
+            sparkle(c.im, cx + 22 * math.cos(a), cy + 21 * math.sin(a), 5.5 if i % 2 == 0 else 4.0)
+        for i in range(4):
+            a = rot + math.pi / 4 + i * math.pi / 2
+            r = 1.3 * SS
+            x, y = (cx + 22 * math.cos(a)) * SS, (cy + 21 * math.sin(a)) * SS
+            d.ellipse([x - r, y - r, x + r, y + r], fill=(255, 255, 220, 230))
+        frames.append(c.final())
+    return frames
+
+
+# ---------------------------------------------------------------- balls
+
+DECADE_COLOURS = [
+    (220, 30, 30),  # 1-10 red
+    (240, 120, 10),  # 11-20 orange
+    (235, 200, 20),  # 21-30 yellow
+    (30, 170, 60),  # 31-40 green
+    (20, 170, 200),  # 41-50 cyan
+    (30, 70, 210),  # 51-60 blue
+    (140, 50, 200),  # 61-70 purple
+    (220, 50, 150),  # 71-80 magenta
+]
+
+
+def ball_image(k, w, h, face_r=12.5, size=15):
+    c = Big(w, h)
+    d = w * SS
+    col = DECADE_COLOURS[(k - 1) // 10]
+    c.im.alpha_composite(sphere(d, col))
+    # White number face, slightly shaded so it sits on the sphere.
+    W = d
+    fr = face_r * SS
+    cx, cy = W / 2, W / 2
+    face = radial(W, W, cx - fr * 0.3, cy - fr * 0.4, fr * 1.6, (255, 255, 255), (214, 214, 222))
+    fill_masked(c.im, face, mask_ellipse(W, W, [cx - fr, cy - fr, cx + fr, cy + fr]))
+    # Gloss over everything.
+    g = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    ImageDraw.Draw(g).ellipse([W * 0.2, W * 0.08, W * 0.58, W * 0.3], fill=(255, 255, 255, 110))
+    g = g.filter(ImageFilter.GaussianBlur(SS * 1.2))
+    text(c.im, (w / 2, h / 2 + 0.5), str(k), size if k < 10 else size - 1, (10, 10, 10))
+    c.im.alpha_composite(g)
+    return c.final()
+
+
+# ---------------------------------------------------------------- tube
+
+
+def tube_image(w, h):
+    c = Big(w, h)
+    W, H = c.im.size
+    floor = 544  # where the first level of balls rests
+    # Dark glass backing with a cool vertical sheen.
+    back = gradient(W, H, [(0, (10, 20, 60, 235)), (1, (4, 8, 30, 245))])
+    sheen = gradient(W, H, [(0, (120, 160, 255, 0)), (0.5, (120, 160, 255, 40)),
+                            (1, (120, 160, 255, 0))], vertical=False)
+    body = mask_rounded(W, H, 2 * SS, 14 * SS, W - 2 * SS, floor * SS, 10 * SS)
+    fill_masked(c.im, back, body)
+    fill_masked(c.im, sheen, body)
+    d = ImageDraw.Draw(c.im)
+    # Two channels, one per column of balls (at 6 and 51 within the image).
+    for x0 in (5, 50):
+        m = mask_rounded(W, H, x0 * SS, 16 * SS, (x0 + 42) * SS, floor * SS, 20 * SS)
+        ch = gradient(W, H, [(0, (70, 110, 220, 60)), (0.45, (20, 40, 110, 30)),
+                             (1, (70, 110, 220, 60))], vertical=False)
+        fill_masked(c.im, ch, m)
+    # Level marks on the glass, one per pair of balls.
+    for lv in range(10):
+        y = (floor - 40 * lv) * SS
+        d.line([(2 * SS, y), (5 * SS, y)], fill=GOLD + (200,), width=int(1.2 * SS))
+        d.line([(W - 5 * SS, y), (W - 2 * SS, y)], fill=GOLD + (200,), width=int(1.2 * SS))
+    # Glass highlights.
+    for x0, a in ((8, 70), (53, 70), (40, 30), (85, 30)):
+        d.rounded_rectangle([x0 * SS, 24 * SS, (x0 + 2.5) * SS, (floor - 12) * SS], radius=SS,
+                            fill=(220, 235, 255, a))
+    # Gold frame.
+    d.rounded_rectangle([1 * SS, 12 * SS, W - 1 * SS, floor * SS], radius=11 * SS,
+                        outline=GOLD + (255,), width=int(2 * SS))
+    # Top cap and base.
+    c.paste(bevel_panel(W, 18 * SS, (0, 0, W, 18 * SS), 5 * SS, GOLD_LIGHT, GOLD_DARK,
+                        (90, 60, 0), gloss=0.3), 0, 0)
+    base = bevel_panel(W, (h - floor) * SS, (0, 0, W, (h - floor) * SS), 6 * SS, GOLD_LIGHT,
+                       GOLD_DARK, (90, 60, 0), gloss=0.3)
+    c.paste(base, 0, floor)
+    inner = bevel_panel(W, (h - floor) * SS, (6 * SS, 10 * SS, W - 6 * SS, (h - floor - 10) * SS),
+                        4 * SS, (20, 30, 80), (6, 10, 34), (90, 60, 0), gloss=0.15)
+    c.paste(inner, 0, floor)
+    text(c.im, (w / 2, floor + (h - floor) / 2), "20 BALLS", 10, GOLD_LIGHT, face=COND)
+    return c.final()
+
+
+def falsetop_image(w, h):
+    c = Big(w, h)
+    W, H = c.im.size
+    c.paste(bevel_panel(W, H, (0, 0, W, H), 3 * SS, GOLD_LIGHT, GOLD_DARK, (90, 60, 0),
+                        gloss=0.2))
+    return c.final()
+
+
+# ---------------------------------------------------------------- buttons
+
+
+def button_face(w, h, label, colour, size=15, text_colour=WHITE, face=BOLD, r=9,
+                draw_extra=None):
+    c = Big(w, h)
+    W, H = c.im.size
+    # Drop shadow and rim.
+    sh = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    ImageDraw.Draw(sh).rounded_rectangle([2 * SS, 3 * SS, W - 1, H - 1], radius=r * SS,
+                                         fill=(0, 0, 0, 150))
+    c.im.alpha_composite(sh.filter(ImageFilter.GaussianBlur(SS)))
+    box = (1 * SS, 1 * SS, W - 2 * SS, H - 3 * SS)
+    c.paste(bevel_panel(W, H, box, r * SS, shade(colour, 1.35), shade(colour, 0.55),
+                        shade(colour, 0.3), border_w=1.8, gloss=0.45,
+                        inner=shade(colour, 1.6) + (120,)))
+    if label:
+        cy = (h - 2) / 2
+        text(c.im, (w / 2, cy), label, size, text_colour, face=face, stroke=1.2,
+             stroke_fill=shade(colour, 0.3), spacing=-1)
+    if draw_extra:
+        draw_extra(c)
+    return c.final()
+
+
+def button_frames(w, h, label, colour, **kw):
+    on = button_face(w, h, label, colour, **kw)
+    return [on, greyed(on)]
+
+
+def speed_frames(w, h):
+    frames = []
+    colour = (120, 40, 190)
+    for level in range(1, 4):
+        def bars(c, level=level):
+            d = ImageDraw.Draw(c.im)
+            for i in range(3):
+                x = (w / 2 - 17 + i * 13) * SS
+                bh = (6 + i * 4) * SS
+                y1 = 38 * SS
+                lit = i < level
+                fillc = GOLD + (255,) if lit else (40, 20, 70, 200)
+                d.rounded_rectangle([x, y1 - bh, x + 9 * SS, y1], radius=SS, fill=fillc,
+                                    outline=(30, 0, 50, 255), width=SS)
+        frames.append(button_face(w, h, None, colour, draw_extra=lambda c, b=bars: (
+            text(c.im, (w / 2, 14), "SPEED", 13, WHITE, stroke=1.2, stroke_fill=(40, 0, 70)),
+            b(c))))
+    return frames
+
+
+def sound_frames(w, h):
+    colour = (20, 120, 170)
+
+    def speaker(c, on):
+        d = ImageDraw.Draw(c.im)
+        s = SS
+        cx, cy = w / 2 - 8, (h - 2) / 2
+        body = [(cx - 9, cy - 5), (cx - 3, cy - 5), (cx + 5, cy - 12), (cx + 5, cy + 12),
+                (cx - 3, cy + 5), (cx - 9, cy + 5)]
+        d.polygon([(x * s, y * s) for x, y in body], fill=WHITE + (255,),
+                  outline=(0, 40, 70, 255))
+        if on:
+            for i, r in enumerate((8, 14)):
+                d.arc([(cx + 3 - r) * s, (cy - r) * s, (cx + 3 + r) * s, (cy + r) * s], -45, 45,
+                      fill=WHITE + (255,), width=int(2.4 * s))
+        else:
+            x0, y0 = cx + 11, cy
+            for a, b in (((-5, -5), (5, 5)), ((-5, 5), (5, -5))):
+                d.line([((x0 + a[0]) * s, (y0 + a[1]) * s), ((x0 + b[0]) * s, (y0 + b[1]) * s)],
+                       fill=(255, 70, 60, 255), width=int(3 * s))
+
+    on = button_face(w, h, None, colour, draw_extra=lambda c: speaker(c, True))
+    off = button_face(w, h, None, shade(colour, 0.6), draw_extra=lambda c: speaker(c, False))
+    return [on, off]
+
+
+def home_frames(w, h):
+    colour = (20, 120, 170)
+
+    def house(c):
+        d = ImageDraw.Draw(c.im)
+        s = SS
+        cx, cy = w / 2, (h - 2) / 2 + 1
+        roof = [(cx - 15, cy - 2), (cx, cy - 15), (cx + 15, cy - 2)]
+        d.line([(x * s, y * s) for x, y in roof], fill=WHITE + (255,), width=int(3.5 * s),
+               joint="curve")
+        d.rectangle([(cx - 10) * s, (cy - 3) * s, (cx + 10) * s, (cy + 12) * s],
+                    fill=WHITE + (255,))
+        d.rectangle([(cx - 3) * s, (cy + 3) * s, (cx + 3) * s, (cy + 12) * s],
+                    fill=(10, 70, 110, 255))
+        d.rectangle([(cx + 5) * s, (cy - 14) * s, (cx + 9) * s, (cy - 7) * s],
+                    fill=WHITE + (255,))
+
+    return [button_face(w, h, None, colour, draw_extra=house)]
+
+
+def openlong_image(w, h):
+    c = Big(w, h)
+    W, H = c.im.size
+    c.paste(bevel_panel(W, H, (0, 0, W, H), 8 * SS, (4, 6, 20), (18, 28, 70), GOLD, border_w=1.5,
+                        gloss=0.0, inner=(90, 70, 10, 160)))
+    return c.final()
+
+
+def denom_frames(value, w, h):
+    label = "$1" if value == 100 else "%d\u00a2" % value
+    colours = {1: (235, 235, 240), 2: (240, 120, 180), 5: (210, 30, 30), 10: (30, 80, 210),
+               25: (30, 150, 60), 50: (240, 130, 20), 100: (30, 30, 36)}
+    col = colours[value]
+    frames = []
+    for selected in (False, True):
+        c = Big(w, h)
+        W, H = c.im.size
+        cx, cy = W / 2, H / 2
+        R = 29 * SS
+        if selected:
+            halo = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+            ImageDraw.Draw(halo).ellipse([cx - R - 2 * SS, cy - R - 2 * SS, cx + R + 2 * SS,
+                                          cy + R + 2 * SS], fill=GOLD + (255,))
+            c.im.alpha_composite(glow(halo, 3 * SS, (255, 220, 60), 1.0))
+            c.im.alpha_composite(glow(halo, 1.5 * SS, (255, 240, 160), 1.0))
+        d = ImageDraw.Draw(c.im)
+        # Chip body with six edge inserts.
+        edge = (255, 255, 255) if value != 1 else (30, 80, 200)
+        d.ellipse([cx - R, cy - R, cx + R, cy + R], fill=shade(col, 0.75) + (255,))
+        for i in range(6):
+            a0 = i * 60 + 15
+            d.pieslice([cx - R, cy - R, cx + R, cy + R], a0, a0 + 22, fill=edge + (255,))
+        r2 = R * 0.74
+        face = radial(W, H, cx - r2 * 0.3, cy - r2 * 0.4, r2 * 1.6, shade(col, 1.25),
+                      shade(col, 0.85))
+        fill_masked(c.im, face, mask_ellipse(W, H, [cx - r2, cy - r2, cx + r2, cy + r2]))
+        d.ellipse([cx - r2, cy - r2, cx + r2, cy + r2], outline=edge + (255,),
+                  width=int(1.2 * SS))
+        tcol = (20, 20, 30) if value in (1,) else WHITE
+        scol = (255, 255, 255) if value in (1,) else (0, 0, 0)
+        text(c.im, (w / 2, h / 2 + 0.5), label, 17 if len(label) < 3 else 15,
+             GOLD if value == 100 else tcol, stroke=1.0, stroke_fill=scol)
+        # Rim outline and gloss.
+        d.ellipse([cx - R, cy - R, cx + R, cy + R], outline=(0, 0, 0, 200), width=int(1 * SS))
+        g = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        ImageDraw.Draw(g).ellipse([cx - R * 0.6, cy - R * 0.85, cx + R * 0.45, cy - R * 0.2],
+                                  fill=(255, 255, 255, 70))
+        c.im.alpha_composite(g.filter(ImageFilter.GaussianBlur(2 * SS)))
+        im = c.final()
+        if not selected:
+            # Not chosen: the chip sits back a little.
+            arr = np.array(im, dtype=float)
+            arr[..., :3] *= 0.72
+            im = Image.fromarray(arr.clip(0, 255).astype(np.uint8), "RGBA")
+        frames.append(im)
+    return frames
+
+
+# ---------------------------------------------------------------- extra draw
+
+
+def bonusflash_frames(n, w, h):
+    frames = []
+    for f in range(n):
+        c = Big(w, h)
+        W, H = c.im.size
+        bg = ((200, 10, 20), (110, 0, 10)) if f % 2 == 0 else ((150, 0, 10), (80, 0, 6))
+        c.paste(bevel_panel(W, H, (1 * SS, 1 * SS, W - 1 * SS, H - 1 * SS), 12 * SS, bg[0], bg[1],
+                            GOLD, border_w=3, gloss=0.3))
+        d = ImageDraw.Draw(c.im)
+        # Marquee bulbs round the edge, chasing.
+        pts = []
+        for i in range(14):
+            pts.append((10 + i * (w - 20) / 13, 6))
+            pts.append((10 + i * (w - 20) / 13, h - 6))
+        for i in range(1, 7):
+            pts.append((6, 6 + i * (h - 12) / 7))
+            pts.append((w - 6, 6 + i * (h - 12) / 7))
+        for i, (x, y) in enumerate(pts):
+            lit = (i // 2 + f) % 2 == 0
+            r = 2.3 * SS
+            colb = (255, 250, 200, 255) if lit else (120, 80, 10, 255)
+            d.ellipse([x * SS - r, y * SS - r, x * SS + r, y * SS + r], fill=colb)
+        main = GOLD_LIGHT if f % 2 == 0 else WHITE
+        t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        text(t, (w / 2, 34), "EXTRA", 30, main, stroke=2, stroke_fill=RED_DARK)
+        text(t, (w / 2, 66), "DRAW!", 30, main, stroke=2, stroke_fill=RED_DARK)
+        if f % 2 == 0:
+            c.im.alpha_composite(glow(t, 4 * SS, (255, 230, 80), 0.9))
+        c.im.alpha_composite(t)
+        frames.append(c.final())
+    return frames
+
+
+def cancel_frames(w, h):
+    return [button_face(w, h, "NO\nTHANKS", (120, 130, 150), size=17)]
+
+
+def buy_frames(n, w, h):
+    frames = []
+    for f in range(n):
+        glow_k = 0.5 + 0.5 * math.cos(2 * math.pi * f / n)
+
+        def extra(c, glow_k=glow_k, f=f):
+            W, H = c.im.size
+            # The price panel, light so the dark red number reads well.
+            panel = bevel_panel(W, H, (30 * SS, 22 * SS, W - 30 * SS, 57 * SS), 8 * SS,
+                                (255, 250, 225), (235, 225, 180), (60, 90, 10), border_w=1.5,
+                                gloss=0.0)
+            c.im.alpha_composite(panel)
+            text(c.im, (w / 2, 12), "BUY", 17, WHITE, stroke=1.4, stroke_fill=(10, 60, 0))
+            # A glint running round the rim.
+            a = 2 * math.pi * f / n
+            sparkle(c.im, w / 2 + 56 * math.cos(a), 30 + 24 * math.sin(a), 6, alpha=230)
+
+        base = tuple(int(v) for v in np.array((40, 150, 30)) * (0.75 + 0.45 * glow_k))
+        im = button_face(w, h, None, base, draw_extra=extra)
+        frames.append(im)
+    return frames
+
+
+def extraball_frames(w, h):
+    frames = []
+    for filled in (False, True):
+        c = Big(w, h)
+        W, H = c.im.size
+        cx, cy = W / 2, H / 2
+        R = 25 * SS
+        d = ImageDraw.Draw(c.im)
+        d.ellipse([cx - R, cy - R, cx + R, cy + R], fill=GOLD_DARK + (255,))
+        ring = radial(W, H, cx - R * 0.4, cy - R * 0.5, R * 1.8, GOLD_LIGHT, GOLD_DARK)
+        fill_masked(c.im, ring, mask_ellipse(W, H, [cx - R, cy - R, cx + R, cy + R]))
+        r2 = 21.5 * SS
+        hole = radial(W, H, cx + r2 * 0.2, cy + r2 * 0.3, r2 * 1.3, (20, 30, 80), (2, 4, 16))
+        fill_masked(c.im, hole, mask_ellipse(W, H, [cx - r2, cy - r2, cx + r2, cy + r2]))
+        if filled:
+            dd = int(41 * SS)
+            ball = sphere(dd, (250, 250, 244), spec=0.5)
+            c.im.alpha_composite(ball, (int(cx - dd / 2), int(cy - dd / 2)))
+        else:
+            text(c.im, (w / 2, h / 2), "?", 20, (60, 80, 150))
+        frames.append(c.final())
+    return frames
+
+
+# ---------------------------------------------------------------- markers
+
+MARKER_X0, MARKER_X1 = 690, 850  # clear of the ad texts, the offer and the slots
+
+
+def crown_frames(w, h):
+    c = Big(w, h)
+    W, H = c.im.size
+    x0, x1 = MARKER_X0, MARKER_X1
+    cx = (x0 + x1) / 2
+    # Plaque.
+    plaque = bevel_panel(W, H, (x0 * SS, 40 * SS, x1 * SS, 94 * SS), 10 * SS, (210, 20, 30),
+                         (100, 0, 10), GOLD, border_w=2.5, gloss=0.35, inner=(255, 230, 120, 140))
+    c.im.alpha_composite(plaque)
+    text(c.im, (cx, 67.5), "GAME OVER", 21, GOLD_LIGHT, stroke=1.5, stroke_fill=RED_DARK)
+    # Crown on top of the plaque.
+    s = SS
+    base_y, top_y = 42, 4
+    pts = [(cx - 30, base_y), (cx - 34, top_y + 14), (cx - 16, top_y + 24), (cx, top_y),
+           (cx + 16, top_y + 24), (cx + 34, top_y + 14), (cx + 30, base_y)]
+    m = mask_polygon(W, H, [(x * s, y * s) for x, y in pts])
+    fill_masked(c.im, gradient_box(W, H, top_y * s, base_y * s, GOLD_LIGHT, GOLD_DARK), m)
+    d = ImageDraw.Draw(c.im)
+    d.line([(x * s, y * s) for x, y in pts + [pts[0]]], fill=(110, 60, 0, 255), width=int(1.2 * s))
+    for (x, y), col in (((cx - 34, top_y + 14), RED), ((cx, top_y), (40, 120, 255)),
+                        ((cx + 34, top_y + 14), RED)):
+        r = 3.6 * s
+        d.ellipse([x * s - r, y * s - r, x * s + r, y * s + r], fill=col + (255,),
+                  outline=(255, 240, 180, 255), width=int(0.8 * s))
+    for x, col in ((cx - 16, (40, 200, 80)), (cx, RED), (cx + 16, (40, 200, 80))):
+        r = 2.6 * s
+        y = 34
+        d.ellipse([x * s - r, y * s - r, x * s + r, y * s + r], fill=col + (255,))
+    sparkle(c.im, cx + 26, top_y + 4, 4)
+    return [c.final()]
+
+
+def alien_frames(n, w, h):
+    frames = []
+    x0, x1 = MARKER_X0, MARKER_X1
+    cx = (x0 + x1) / 2
+    for f in range(n):
+        c = Big(w, h)
+        W, H = c.im.size
+        s = SS
+        bob = 2.5 * math.sin(2 * math.pi * f / n)
+        # Tractor beam.
+        beam = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        bp = [(cx - 10, 32 + bob), (cx + 10, 32 + bob), (cx + 52, 96), (cx - 52, 96)]
+        fill_masked(beam, gradient_box(W, H, 32 * s, 96 * s, (120, 255, 140, 150),
+                                       (120, 255, 140, 20)),
+                    mask_polygon(W, H, [(x * s, y * s) for x, y in bp]))
+        c.im.alpha_composite(beam)
+        d = ImageDraw.Draw(c.im)
+        # Dome with the pilot.
+        dome = [(cx - 16) * s, (6 + bob) * s, (cx + 16) * s, (38 + bob) * s]
+        fill_masked(c.im, radial(W, H, (cx - 5) * s, (14 + bob) * s, 18 * s, (200, 255, 255, 230),
+                                 (60, 140, 200, 200)), mask_ellipse(W, H, dome))
+        # Alien head.
+        hx, hy = cx, 20 + bob
+        d.ellipse([(hx - 7) * s, (hy - 8) * s, (hx + 7) * s, (hy + 8) * s], fill=(90, 220, 90, 255))
+        blink = f == 5
+        for ex in (-3.2, 3.2):
+            if blink:
+                d.line([((hx + ex - 2.2) * s, (hy - 1) * s), ((hx + ex + 2.2) * s, (hy - 1) * s)],
+                       fill=(0, 0, 0, 255), width=s)
+            else:
+                d.ellipse([(hx + ex - 2.4) * s, (hy - 4) * s, (hx + ex + 2.4) * s, (hy + 1.5) * s],
+                          fill=(0, 0, 0, 255))
+        # Saucer.
+        saucer = [(cx - 48) * s, (26 + bob) * s, (cx + 48) * s, (46 + bob) * s]
+        fill_masked(c.im, gradient_box(W, H, (26 + bob) * s, (46 + bob) * s, (220, 225, 240),
+                                       (80, 86, 110)), mask_ellipse(W, H, saucer))
+        d.ellipse(saucer, outline=(40, 40, 60, 255), width=int(1.2 * s))
+        for i in range(7):
+            x = cx - 36 + i * 12
+            lit = (i + f) % 3 == 0
+            col = [(255, 60, 60), (255, 230, 60), (80, 255, 120)][(i + f) % 3]
+            r = (2.8 if lit else 2.0) * s
+            y = (37.5 + bob) * s
+            d.ellipse([x * s - r, y - r, x * s + r, y + r],
+                      fill=(col if lit else shade(col, 0.5)) + (255,))
+        # Caption.
+        t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        text(t, (cx, 78), "GAME OVER", 21, (190, 255, 190), stroke=1.6, stroke_fill=(0, 60, 10))
+        c.im.alpha_composite(glow(t, 3 * s, (80, 255, 100), 0.5 + 0.4 * (f % 2)))
+        c.im.alpha_composite(t)
+        frames.append(c.final())
+    return frames
+
+
+# ---------------------------------------------------------------- ad break
+
+
+def adtransparent_image(w, h):
+    c = Big(w, h, (0, 0, 12, 165))
+    W, H = c.im.size
+    panel = bevel_panel(W, H, (230 * SS, 180 * SS, 730 * SS, 468 * SS), 18 * SS,
+                        (20, 34, 100, 235), (6, 10, 40, 235), GOLD, border_w=2.5, gloss=0.12,
+                        inner=(255, 230, 120, 90))
+    c.im.alpha_composite(panel)
+    d = ImageDraw.Draw(c.im)
+    for y in (200, 448):
+        d.line([(300 * SS, y * SS), (660 * SS, y * SS)], fill=GOLD + (150,), width=SS)
+    return c.final()
+
+
+def adspinner_frames(n, w, h):
+    frames = []
+    cx, cy = w / 2, h / 2
+    for f in range(n):
+        c = Big(w, h)
+        d = ImageDraw.Draw(c.im)
+        for i in range(n):
+            age = (f - i) % n  # 0: the brightest dot
+            k = max(0.0, 1.0 - age / (n * 0.75))
+            a = 2 * math.pi * i / n - math.pi / 2
+            x, y = (cx + 24 * math.cos(a)) * SS, (cy + 24 * math.sin(a)) * SS
+            r = (3 + 2.5 * k) * SS
+            col = tuple(int(v) for v in np.array(GOLD) * (0.35 + 0.65 * k))
+            d.ellipse([x - r, y - r, x + r, y + r], fill=col + (int(120 + 135 * k),))
+        frames.append(c.final())
+    return frames
+
+
+# ---------------------------------------------------------------- title
+
+
+def bonustext_frames(n, w, h):
+    frames = []
+    rng = np.random.default_rng(7)
+    spots = [(rng.uniform(30, w - 30), rng.uniform(10, h - 10)) for _ in range(n * 3)]
+    for f in range(n):
+        c = Big(w, h)
+        W, H = c.im.size
+        t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        gradient_text(t, (w / 2, h / 2), "EXTRA DRAW", 44,
+                      [(0, GOLD_LIGHT), (0.5, GOLD), (1, (200, 110, 0))], stroke=2.5,
+                      stroke_fill=RED_DARK)
+        pulse = 0.55 + 0.35 * math.sin(2 * math.pi * f / n)
+        c.im.alpha_composite(glow(t, 5 * SS, (255, 60, 30), pulse))
+        c.im.alpha_composite(t)
+        # A light sweeping across the letters.
+        band = gradient(W, H, [(0, (255, 255, 255, 0)), (0.46, (255, 255, 255, 0)),
+                               (0.5, (255, 255, 255, 150)), (0.54, (255, 255, 255, 0)),
+                               (1, (255, 255, 255, 0))], vertical=False)
+        shift = int((f / n * 1.4 - 0.7) * W)
+        band = band.transform(band.size, Image.AFFINE, (1, 0.4, -shift, 0, 1, 0))
+        inside = np.array(t.getchannel("A"), dtype=float) / 255
+        bandarr = np.array(band, dtype=float)
+        bandarr[..., 3] *= inside
+        c.im.alpha_composite(Image.fromarray(bandarr.astype(np.uint8), "RGBA"))
+        for x, y in spots[f * 3:f * 3 + 3]:
+            sparkle(c.im, x, y, 5)
+        frames.append(c.final())
+    return frames
+
+
+def title_button(w, h, label, colour):
+    return [button_face(w, h, label, colour, size=26, r=14)]
+
+
+# ---------------------------------------------------------------- backgrounds
+
+
+def starfield(w, h, seed, count, alpha=90):
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    rng = np.random.default_rng(seed)
+    for _ in range(count):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        r = rng.uniform(0.5, 1.4)
+        d.ellipse([x - r, y - r, x + r, y + r], fill=(200, 210, 255, int(rng.uniform(20, alpha))))
+    return layer
+
+
+def rays(w, h, cx, cy, n, colour, alpha):
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    R = math.hypot(w, h)
+    for i in range(n):
+        a0 = 2 * math.pi * i / n
+        a1 = a0 + math.pi / n
+        d.polygon([(cx, cy), (cx + R * math.cos(a0), cy + R * math.sin(a0)),
+                   (cx + R * math.cos(a1), cy + R * math.sin(a1))], fill=colour + (alpha,))
+    return layer
+
+
+def backdrop(w, h, cx, cy):
+    """The machine's deep blue glass, brighter towards (cx, cy). Final size."""
+    im = radial(w, h, cx, cy, max(w, h) * 0.75, (26, 44, 130), (3, 5, 20))
+    im.alpha_composite(rays(w, h, cx, cy, 24, (80, 110, 255), 14))
+    im.alpha_composite(starfield(w, h, 3, 160))
+    return im
+
+
+def frame_border(im, inset, colour=GOLD, width=2, radius=14):
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle([inset, inset, im.width - 1 - inset, im.height - 1 - inset], radius=radius,
+                        outline=colour + (255,), width=width)
+
+
+def bg_title(w, h):
+    im = backdrop(w, h, w / 2, 240)
+    d = ImageDraw.Draw(im)
+    # Calm header band for the yellow header text.
+    d.rectangle([0, 0, w, 54], fill=(4, 6, 22, 255))
+    d.line([(0, 55), (w, 55)], fill=GOLD + (255,), width=2)
+    d.line([(0, 58), (w, 58)], fill=RED + (255,), width=1)
+    # The logo, drawn supersampled.
+    big = Big(w, h)
+    W, H = big.im.size
+    logo = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    gradient_text(logo, (w / 2, 232), "KENO", 128,
+                  [(0, GOLD_LIGHT), (0.45, GOLD), (0.55, (230, 150, 10)), (1, (255, 220, 90))],
+                  face=SERIF, stroke=5, stroke_fill=RED_DARK)
+    big.im.alpha_composite(glow(logo, 10 * SS, (255, 40, 20), 0.9))
+    big.im.alpha_composite(logo)
+    # Balls either side of the logo.
+    for k, (x, y, dd) in zip((7, 22, 35, 48, 61, 80),
+                             ((110, 200, 62), (190, 258, 48), (130, 296, 34), (850, 200, 62),
+                              (770, 258, 48), (830, 296, 34))):
+        ball = ball_image(k, dd, dd, face_r=dd * 0.31, size=int(dd * 0.37))
+        ball = ball.resize((dd * SS, dd * SS), Image.LANCZOS)
+        big.im.alpha_composite(ball, (int((x - dd / 2) * SS), int((y - dd / 2) * SS)))
+    text(big.im, (w / 2, 318), "SELECT  DENOMINATION", 14, GOLD_LIGHT, face=COND)
+    text(big.im, (w / 2, 428), "FREE PLAY  \u2022  $500 TO START  \u2022  NEVER RUNS OUT", 14,
+         (170, 190, 255), face=COND)
+    im.alpha_composite(big.final())
+    # Stage under the denomination chips and the two buttons.
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle([50, 324, 910, 400], radius=16, fill=(0, 0, 0, 70),
+                        outline=GOLD_DARK + (255,), width=1)
+    d.line([(0, 600), (w, 600)], fill=GOLD + (255,), width=2)
+    d.rectangle([0, 602, w, h], fill=(4, 6, 22, 255))
+    frame_border(im, 4, radius=18)
+    return im
+
+
+def bg_help(w, h):
+    im = backdrop(w, h, w / 2, h / 2)
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle([24, 20, w - 25, 548], radius=20, fill=(2, 4, 18, 200),
+                        outline=GOLD + (255,), width=2)
+    d.rounded_rectangle([30, 26, w - 31, 542], radius=16, outline=RED + (160,), width=1)
+    frame_border(im, 4, radius=18)
+    return im
+
+
+def bg_play(w, h):
+    im = radial(w, h, 476, 300, 700, (22, 36, 110), (3, 5, 18))
+    im.alpha_composite(starfield(w, h, 5, 90, alpha=60))
+    d = ImageDraw.Draw(im)
+    # Left column: idle advertisement, paytable, badge and counters.
+    d.rounded_rectangle([3, 3, 197, 596], radius=12, fill=(3, 5, 22, 235),
+                        outline=GOLD_DARK + (255,), width=2)
+    d.line([(14, 98), (186, 98)], fill=GOLD_DARK + (255,), width=1)
+    d.line([(14, 372), (186, 372)], fill=GOLD_DARK + (255,), width=1)
+    # Board frame.
+    d.rounded_rectangle([200, 94, 751, 520], radius=8, fill=(2, 4, 16, 255), outline=GOLD + (255,),
+                        width=2)
+    # The top band along the board: offer, extra-ball slots, result marker.
+    d.rounded_rectangle([201, 4, 859, 88], radius=12, fill=(3, 5, 22, 180),
+                        outline=GOLD_DARK + (255,), width=1)
+    # Tube well.
+    d.rectangle([860, 0, w, 602], fill=(2, 3, 12, 255))
+    # Button console and the bottom strip.
+    d.rectangle([0, 546, 860, 600], fill=(8, 12, 36, 255))
+    d.line([(0, 546), (860, 546)], fill=GOLD + (255,), width=2)
+    d.rectangle([0, 601, w, h], fill=(0, 0, 6, 255))
+    d.line([(0, 601), (w, 601)], fill=GOLD + (255,), width=2)
+    d.line([(0, 604), (w, 604)], fill=RED + (200,), width=1)
+    return im
+
+
+def icon_image(size=128):
+    c = Big(size, size)
+    W, H = c.im.size
+    bg = bevel_panel(W, H, (0, 0, W, H), 26 * SS, (30, 50, 150), (4, 8, 40), GOLD, border_w=4,
+                     gloss=0.2)
+    c.im.alpha_composite(bg)
+    d = 74 * SS
+    c.im.alpha_composite(sphere(d, (220, 30, 30)), (int(12 * SS), int(10 * SS)))
+    fr = 22 * SS
+    cx, cy = (12 + 37) * SS, (10 + 37) * SS
+    fill_masked(c.im, radial(W, H, cx - 6 * SS, cy - 8 * SS, 36 * SS, WHITE, (214, 214, 222)),
+                mask_ellipse(W, H, [cx - fr, cy - fr, cx + fr, cy + fr]))
+    text(c.im, (49, 48), "K", 30, BLACK)
+    d2 = 46 * SS
+    c.im.alpha_composite(sphere(d2, (30, 70, 210)), (int(72 * SS), int(70 * SS)))
+    fr = 13 * SS
+    cx, cy = (72 + 23) * SS, (70 + 23) * SS
+    fill_masked(c.im, radial(W, H, cx - 4 * SS, cy - 5 * SS, 22 * SS, WHITE, (214, 214, 222)),
+                mask_ellipse(W, H, [cx - fr, cy - fr, cx + fr, cy + fr]))
+    text(c.im, (95, 93.5), "80", 14, BLACK)
+    sparkle(c.im, 30, 26, 7)
+    return c.final()
+
+
+def house_ad(w, h):
+    im = backdrop(w, h, w / 2, 260)
+    big = Big(w, h)
+    W, H = big.im.size
+    logo = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    gradient_text(logo, (w / 2, 170), "KENO", 150,
+                  [(0, GOLD_LIGHT), (0.45, GOLD), (0.55, (230, 150, 10)), (1, (255, 220, 90))],
+                  face=SERIF, stroke=6, stroke_fill=RED_DARK)
+    big.im.alpha_composite(glow(logo, 12 * SS, (255, 40, 20), 0.9))
+    big.im.alpha_composite(logo)
+    t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    text(t, (w / 2, 292), "EXTRA DRAW", 54, GOLD_LIGHT, stroke=3, stroke_fill=RED_DARK)
+    big.im.alpha_composite(glow(t, 6 * SS, (255, 200, 60), 0.7))
+    big.im.alpha_composite(t)
+    text(big.im, (w / 2, 356), "Win, or miss by one, and buy 3 extra balls", 24, WHITE,
+         shadow=(2, 2, (0, 0, 0)))
+    for i, k in enumerate((3, 17, 29, 36, 44, 58, 63, 71)):
+        dd = 64
+        ball = ball_image(k, dd, dd, face_r=20, size=24).resize((dd * SS, dd * SS), Image.LANCZOS)
+        x = w / 2 + (i - 3.5) * 84
+        y = 430 + (12 if i % 2 else 0)
+        big.im.alpha_composite(ball, (int((x - dd / 2) * SS), int((y - dd / 2) * SS)))
+    panel = bevel_panel(W, H, (330 * SS, 504 * SS, 630 * SS, 574 * SS), 20 * SS, (80, 200, 60),
+                        (20, 100, 10), (10, 50, 0), border_w=2.5, gloss=0.45)
+    big.im.alpha_composite(panel)
+    text(big.im, (w / 2, 538), "PLAY FREE", 32, WHITE, stroke=2, stroke_fill=(10, 60, 0))
+    text(big.im, (w / 2, 604), "$500 of play money to start  \u2022  no purchases, ever", 17,
+         (180, 200, 255), face=COND)
+    im.alpha_composite(big.final())
+    frame_border(im, 6, radius=20, width=3)
+    return im
+
+
+# ---------------------------------------------------------------- output
+
+
+def strip(frames):
+    w, h = frames[0].size
+    out = Image.new("RGBA", (w * len(frames), h), (0, 0, 0, 0))
+    for i, f in enumerate(frames):
+        out.paste(f, (i * w, 0))
+    return out
+
+
+def premultiplied(im):
+    a = np.asarray(im.convert("RGBA"), dtype=float)
+    return np.dstack([a[..., :3] * a[..., 3:4] / 255.0, a[..., 3]])
+
+
+def save_png(im, path, opaque=False):
+    """Saves the smaller of a palette and a full-colour PNG, the palette one
+    only when it stays close to the original."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    im = im.convert("RGB") if opaque else im.convert("RGBA")
+    full = path.with_suffix(".full.tmp")
+    im.save(full, "PNG", optimize=True)
+    best, best_size = full, full.stat().st_size
+    pal = path.with_suffix(".pal.tmp")
+    q = im.quantize(256, method=Image.Quantize.LIBIMAGEQUANT,
+                    dither=Image.Dither.FLOYDSTEINBERG if opaque else Image.Dither.NONE)
+    q.save(pal, "PNG", optimize=True)
+    err = np.abs(premultiplied(q) - premultiplied(im))
+    if pal.stat().st_size < best_size and err.mean() < 1.6 and np.percentile(err, 99.9) < 40:
+        best, best_size = pal, pal.stat().st_size
+    best.replace(path)
+    for tmp in (full, pal):
+        if tmp.exists():
+            tmp.unlink()
+    return best_size
+
+
+def main():
+    table = read_table()
+    made = {}
+
+    def put(name, frames):
+        made[name] = frames
+
+    for k in range(1, 81):
+        f, w, h = table["cell%d" % k]
+        put("cell%d" % k, cell_frames(k, w, h))
+        f, w, h = table["ball%d" % k]
+        put("ball%d" % k, [ball_image(k, w, h)])
+    f, w, h = table["wheel"]
+    put("wheel", wheel_frames(f, w, h))
+    put("tube", [tube_image(*table["tube"][1:])])
+    put("falsetop", [falsetop_image(*table["falsetop"][1:])])
+    for name, label, colour, size in (("betone", "BET\nONE", (230, 160, 0), 15),
+                                      ("betmax", "BET\nMAX", (210, 30, 30), 15),
+                                      ("quickpick", "QUICK\nPICK", (30, 100, 220), 15),
+                                      ("erase", "ERASE", (230, 90, 10), 16),
+                                      ("start", "START", (30, 170, 40), 22)):
+        _, w, h = table[name]
+        put(name, button_frames(w, h, label, colour, size=size))
+    put("speed", speed_frames(*table["speed"][1:]))
+    put("sound", sound_frames(*table["sound"][1:]))
+    put("home", home_frames(*table["home"][1:]))
+    put("openlong", [openlong_image(*table["openlong"][1:])])
+    f, w, h = table["bonusflash"]
+    put("bonusflash", bonusflash_frames(f, w, h))
+    put("cancel", cancel_frames(*table["cancel"][1:]))
+    f, w, h = table["buy"]
+    put("buy", buy_frames(f, w, h))
+    put("extraball", extraball_frames(*table["extraball"][1:]))
+    put("crown", crown_frames(*table["crown"][1:]))
+    f, w, h = table["sAlien"]
+    put("sAlien", alien_frames(f, w, h))
+    put("adtransparent", [adtransparent_image(*table["adtransparent"][1:])])
+    _, w, h = table["adcontinue"]
+    put("adcontinue", [button_face(w, h, "CONTINUE", (30, 170, 40), size=24, r=14)])
+    f, w, h = table["adspinner"]
+    put("adspinner", adspinner_frames(f, w, h))
+    for name, label, colour in (("info", "HELP", (30, 100, 220)), ("play", "PLAY", (30, 170, 40)),
+                                ("return", "RETURN", (30, 100, 220))):
+        _, w, h = table[name]
+        put(name, title_button(w, h, label, colour))
+    f, w, h = table["bonustext"]
+    put("bonustext", bonustext_frames(f, w, h))
+    for v in (1, 2, 5, 10, 25, 50, 100):
+        _, w, h = table["de%d" % v]
+        put("de%d" % v, denom_frames(v, w, h))
+    put("bg_title", [bg_title(*table["bg_title"][1:])])
+    put("bg_help", [bg_help(*table["bg_help"][1:])])
+    put("bg_play", [bg_play(*table["bg_play"][1:])])
+
+    missing = sorted(set(table) - set(made))
+    if missing:
+        sys.exit("no art for: " + ", ".join(missing))
+    total = 0
+    for name, frames in made.items():
+        n, w, h = table[name]
+        if len(frames) != n or any(f.size != (w, h) for f in frames):
+            sys.exit("%s: drawn %d frames of %s, the table says %d of %dx%d"
+                     % (name, len(frames), frames[0].size, n, w, h))
+        total += save_png(strip(frames), IMAGES / (name + ".png"), opaque=name.startswith("bg_"))
+    total += save_png(icon_image(), IMAGES / "icon.png")
+    ads = save_png(house_ad(960, 640), ADS / "house_ad.png", opaque=True)
+    print("images: %d files, %d bytes; house ad %d bytes" % (len(made) + 1, total, ads))
+
+
+if __name__ == "__main__":
+    main()
