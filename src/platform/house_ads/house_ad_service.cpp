@@ -1,0 +1,131 @@
+#include "platform/house_ads/house_ad_service.hpp"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace keno::house_ads {
+namespace {
+
+// A picture whose pixels do not fill its size would be read past its end.
+bool whole(const Picture& p) {
+  return p.width > 0 && p.height > 0 &&
+         p.rgba.size() ==
+             static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+}
+
+}  // namespace
+
+HouseAdService::HouseAdService(Settings settings)
+    : settings_(std::move(settings)),
+      delay_source_(static_cast<std::minstd_rand::result_type>(
+          std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+HouseAdService::~HouseAdService() {
+  std::lock_guard control(control_);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void HouseAdService::init(std::string_view, std::string_view) {
+  std::lock_guard lock(mutex_);
+  initialised_ = true;
+}
+
+void HouseAdService::load() {
+  std::lock_guard control(control_);
+  std::chrono::milliseconds delay{0};
+  {
+    std::lock_guard lock(mutex_);
+    if (!settings_.enabled || !initialised_ || stopping_) return;
+    if (slot_ != Slot::Empty) return;
+    slot_ = Slot::Loading;
+    const auto lo = settings_.min_delay.count();
+    const auto hi = std::max(lo, settings_.max_delay.count());
+    delay = std::chrono::milliseconds(
+        std::uniform_int_distribution<std::chrono::milliseconds::rep>(lo, hi)(delay_source_));
+  }
+  // The slot was not Loading, so the last worker has settled it and is at
+  // most returning: this join does not wait on a load.
+  if (worker_.joinable()) worker_.join();
+  try {
+    worker_ = std::thread(&HouseAdService::run_load, this, delay);
+  } catch (const std::system_error&) {
+    // No thread to be had: not ready, and the next load tries again.
+    std::lock_guard lock(mutex_);
+    slot_ = Slot::Empty;
+  }
+}
+
+void HouseAdService::run_load(std::chrono::milliseconds delay) {
+  {
+    std::unique_lock lock(mutex_);
+    if (changed_.wait_for(lock, delay, [this] { return stopping_; })) {
+      slot_ = Slot::Empty;
+      lock.unlock();
+      changed_.notify_all();
+      return;
+    }
+  }
+  std::optional<Picture> picture;
+  try {
+    if (settings_.decode) picture = settings_.decode(settings_.file);
+  } catch (...) {
+    // A decoder that throws has failed like one that returns nothing.
+    picture.reset();
+  }
+  if (picture && !whole(*picture)) picture.reset();
+  {
+    std::lock_guard lock(mutex_);
+    if (picture && !stopping_) {
+      loaded_ = std::make_shared<const Picture>(std::move(*picture));
+      slot_ = Slot::Ready;
+    } else {
+      slot_ = Slot::Empty;
+    }
+  }
+  changed_.notify_all();
+}
+
+std::string HouseAdService::status() {
+  std::lock_guard lock(mutex_);
+  if (!settings_.enabled) return "Not ready";
+  switch (slot_) {
+    case Slot::Ready:
+      return "Ready";
+    case Slot::Loading:
+      return "Loading";
+    case Slot::Empty:
+      break;
+  }
+  return "Not ready";
+}
+
+void HouseAdService::show() {
+  std::lock_guard lock(mutex_);
+  if (slot_ != Slot::Ready) return;
+  showing_ = std::move(loaded_);
+  loaded_.reset();
+  slot_ = Slot::Empty;
+}
+
+std::shared_ptr<const Picture> HouseAdService::showing() const {
+  std::lock_guard lock(mutex_);
+  return showing_;
+}
+
+void HouseAdService::dismiss() {
+  std::lock_guard lock(mutex_);
+  showing_.reset();
+}
+
+bool HouseAdService::wait_until_settled(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return slot_ != Slot::Loading; });
+}
+
+}  // namespace keno::house_ads

@@ -1,0 +1,97 @@
+// The desktop build's interstitials: the game advertises itself. An
+// interstitial is read from the game's own assets on a worker thread, after a
+// delay like that of fetching one from an ad network, so that the frame loop
+// never waits for it. Standard library and threads only: the presentation
+// (house_ad_overlay in platform/sdl) asks `showing()` what to cover the game
+// with and calls `dismiss()` when the player closes it. Every member may be
+// called from any thread.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "runtime/services.hpp"
+
+namespace keno::house_ads {
+
+// A decoded interstitial: 4 bytes a pixel in the order R, G, B, A, rows from
+// the top, no padding.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Reads and decodes one file. Nothing when it is missing or cannot be decoded.
+// Runs on the worker thread.
+using Decoder = std::function<std::optional<Picture>(const std::filesystem::path&)>;
+
+struct Settings {
+  std::filesystem::path file;
+  Decoder decode;
+  // Each load waits a delay drawn evenly from this range before it reads.
+  std::chrono::milliseconds min_delay{500};
+  std::chrono::milliseconds max_delay{2000};
+  // Off: nothing is ever loaded and the status never answers "Ready".
+  bool enabled = true;
+};
+
+class HouseAdService final : public AdService {
+ public:
+  explicit HouseAdService(Settings settings);
+  // Cuts a load short in its delay and waits for the worker thread.
+  ~HouseAdService() override;
+  HouseAdService(const HouseAdService&) = delete;
+  HouseAdService& operator=(const HouseAdService&) = delete;
+
+  // The house ads need no account: the identifiers are accepted and not kept.
+  void init(std::string_view interstitial_id, std::string_view app_id) override;
+  // Starts loading unless an interstitial is loading or loaded already.
+  void load() override;
+  // "Ready" while a loaded interstitial waits to be shown; otherwise
+  // "Loading" or "Not ready".
+  std::string status() override;
+  // Puts the loaded interstitial on show; does nothing when none is ready.
+  void show() override;
+
+  // The interstitial on show, until it is dismissed; null when none is.
+  std::shared_ptr<const Picture> showing() const;
+  void dismiss();
+
+  // Blocks until no load is under way or `timeout` has passed; true when none
+  // is. For tests and tools: the game itself never waits.
+  bool wait_until_settled(std::chrono::milliseconds timeout);
+
+ private:
+  enum class Slot { Empty, Loading, Ready };
+
+  void run_load(std::chrono::milliseconds delay);
+
+  const Settings settings_;
+  // Serialises load() and the destructor: whoever starts, joins or replaces
+  // the worker thread holds it. At most one worker runs at a time.
+  std::mutex control_;
+  std::thread worker_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  // Everything below is guarded by mutex_.
+  bool initialised_ = false;
+  bool stopping_ = false;
+  Slot slot_ = Slot::Empty;
+  std::shared_ptr<const Picture> loaded_;
+  std::shared_ptr<const Picture> showing_;
+  std::minstd_rand delay_source_;
+};
+
+}  // namespace keno::house_ads
