@@ -5,12 +5,22 @@
 
 namespace keno {
 
-// TODO(tube): the overlays' animation.
-Wheel::Wheel(int k) : Object("Wheel") {
+// Named Wheel1 ... Wheel80 after the cell each one lies over.
+Wheel::Wheel(int k) : Object("Wheel", k) {
   set_image("wheel");
   x = layout::cell_x(k);
   y = layout::cell_y(k);
   layer = layout::layer_overlay;
+}
+
+void Wheel::on_update(Context& ctx) {
+  if (ctx.state.n[static_cast<std::size_t>(number())] == Hit) {
+    // Carries on from the frame it shows, one image frame per screen frame.
+    anim_speed = 1;
+    return;
+  }
+  anim_speed = 0;
+  frame = 0;
 }
 
 BonusText::BonusText() : Object("BonusText") {
@@ -18,6 +28,10 @@ BonusText::BonusText() : Object("BonusText") {
   x = layout::bonustext_x;
   y = layout::bonustext_y;
   layer = layout::layer_controls;
+}
+
+void BonusText::on_create(Context&) {
+  anim_speed = 0.6;
 }
 
 }  // namespace keno
