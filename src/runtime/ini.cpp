@@ -1,8 +1,11 @@
 #include "runtime/ini.hpp"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace keno {
 namespace {
@@ -108,19 +111,89 @@ std::optional<double> parse_number(std::string_view text) {
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' ||
           c == 'E' || c == '+'))
       return std::nullopt;
+#if defined(__cpp_lib_to_chars)
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
   return value;
+#else
+  return portable::parse_decimal(text);
+#endif
 }
 
 std::string format_number(double value) {
   if (value == 0) return "0";  // also -0
+#if defined(__cpp_lib_to_chars)
   char buf[64];
   const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) return "0";
   return std::string(buf, ptr);
+#else
+  return portable::shortest_decimal(value);
+#endif
 }
+
+namespace portable {
+
+// `text` has already passed parse_number's character check.
+std::optional<double> parse_decimal(std::string_view text) {
+  const std::string copy(text);  // strtod needs the terminator
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
+  // Out of range, as from_chars has it: overflow, or an underflow all the way to
+  // zero. A subnormal result still counts as read.
+  if (errno == ERANGE && value == 0) return std::nullopt;
+  return value;
+}
+
+std::string shortest_decimal(double value) {
+  if (value == 0) return "0";
+  if (!std::isfinite(value)) return "0";
+  // The fewest significant digits that read back exactly, as d.ddde±x.
+  char sci[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
+    if (std::strtod(sci, nullptr) == value) break;
+  }
+  const std::string_view s(sci);
+  const bool negative = s.front() == '-';
+  const auto e_at = s.find('e');
+  std::string mantissa;
+  for (char c : s.substr(negative ? 1 : 0, e_at - (negative ? 1 : 0)))
+    if (c != '.') mantissa += c;
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  const int exponent = std::atoi(sci + e_at + 1);
+  const int count = static_cast<int>(mantissa.size());
+
+  std::string fixed;
+  if (exponent >= count - 1) {
+    // A whole number in fixed form is written out exactly, not as its
+    // significant digits padded with zeros (they differ beyond 2^53).
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+    fixed = whole;
+  } else if (exponent >= 0) {
+    const auto whole = static_cast<std::size_t>(exponent + 1);
+    fixed = mantissa.substr(0, whole) + "." + mantissa.substr(whole);
+  } else {
+    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+  }
+
+  std::string scientific = mantissa.substr(0, 1);
+  if (count > 1) scientific += "." + mantissa.substr(1);
+  char exp_text[16];
+  std::snprintf(exp_text, sizeof exp_text, "e%c%02d", exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
+  scientific += exp_text;
+
+  // Like to_chars: the shorter of the two, fixed when they tie.
+  const std::string& best = fixed.size() <= scientific.size() ? fixed : scientific;
+  return negative ? "-" + best : best;
+}
+
+}  // namespace portable
 
 }  // namespace keno

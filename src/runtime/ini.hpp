@@ -41,4 +41,12 @@ std::optional<double> parse_number(std::string_view text);
 // The shortest text that reads back as exactly the same double.
 std::string format_number(double value);
 
+// The same two conversions over the C library (strtod, snprintf), for standard
+// libraries whose <charconv> has no floating-point overloads (the web build's).
+// They give what the <charconv> ones give, so both builds write the same file.
+namespace portable {
+std::optional<double> parse_decimal(std::string_view text);
+std::string shortest_decimal(double value);
+}  // namespace portable
+
 }  // namespace keno

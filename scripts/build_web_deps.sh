@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and freetype for WebAssembly
+# with Debian's emscripten, from Debian's own source packages, into a cached
+# prefix. Debian's emscripten cannot fetch its SDL ports (no network access at
+# build time, and the ports are not packaged), so we build them ourselves.
+#
+# The sources are fetched with `apt-get source --download-only` through a
+# private source list and private state folders: the system's apt
+# configuration is never touched.
+#
+# Prints nothing but progress; the prefix is $KENO_WEB_PREFIX (see below).
+# A second run with the same emscripten and the same recipe does nothing.
+#
+# Environment:
+#   KENO_WEB_CACHE   cache folder (default ${XDG_CACHE_HOME:-$HOME/.cache}/keno-web)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+. scripts/web_env.sh
+
+ensure_packages emscripten cmake ninja-build dpkg-dev ca-certificates
+
+# Bump when a build option below changes so that old prefixes are not reused.
+RECIPE=1
+PACKAGES=(freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
+stamp_text="recipe=$RECIPE emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
+
+if [ -f "$KENO_WEB_PREFIX/.stamp" ] && [ "$(cat "$KENO_WEB_PREFIX/.stamp")" = "$stamp_text" ]; then
+  echo "web dependencies: cached in $KENO_WEB_PREFIX"
+  exit 0
+fi
+
+# --- fetch the sources --------------------------------------------------------
+
+# The mirror the system already uses for bookworm main, deb822 or one-line form.
+system_mirror() {
+  local uri
+  uri=$(awk '/^URIs:/ && !done { for (i = 2; i <= NF; i++) if ($i !~ /security/) { print $i; done = 1; exit } }' \
+    /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' \
+      /etc/apt/sources.list)
+  fi
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+
+APT_DIR="$KENO_WEB_CACHE/apt"
+SRC_DIR="$KENO_WEB_CACHE/src"
+mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial" "$SRC_DIR"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+echo "deb-src [signed-by=$keyring] $(system_mirror) bookworm main" >"$APT_DIR/sources.list"
+apt_private=(
+  -o Dir::Etc::SourceList="$APT_DIR/sources.list"
+  -o Dir::Etc::SourceParts=/dev/null
+  -o Dir::State::Lists="$APT_DIR/lists"
+  -o Dir::Cache="$APT_DIR/cache"
+  -o Debug::NoLocking=1
+)
+# apt's download user cannot write into a root-owned private folder.
+[ "$(id -u)" -eq 0 ] && apt_private+=(-o APT::Sandbox::User=root)
+
+need_fetch=0
+for pkg in "${PACKAGES[@]}"; do
+  ls "$SRC_DIR/$pkg"_*.dsc >/dev/null 2>&1 || need_fetch=1
+done
+if [ $need_fetch -eq 1 ]; then
+  echo "== fetching Debian source packages: ${PACKAGES[*]}"
+  apt-get "${apt_private[@]}" update -qq
+  (cd "$SRC_DIR" && apt-get "${apt_private[@]}" source --download-only -qq "${PACKAGES[@]}")
+fi
+
+# Unpacks a source package (with Debian's patches applied) and prints its folder.
+unpack() {
+  local pkg=$1 dsc dir
+  dsc=$(ls "$SRC_DIR/$pkg"_*.dsc | sort -V | tail -n1)
+  dir="$KENO_WEB_CACHE/work/$(basename "$dsc" .dsc)"
+  if [ ! -d "$dir" ]; then
+    mkdir -p "$KENO_WEB_CACHE/work"
+    dpkg-source --no-check -x "$dsc" "$dir" >/dev/null
+  fi
+  echo "$dir"
+}
+
+# --- build --------------------------------------------------------------------
+
+rm -rf "$KENO_WEB_PREFIX"
+mkdir -p "$KENO_WEB_PREFIX"
+
+common=(
+  -G Ninja
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$KENO_WEB_PREFIX"
+  -DCMAKE_PREFIX_PATH="$KENO_WEB_PREFIX"
+  -DCMAKE_FIND_ROOT_PATH="$KENO_WEB_PREFIX"
+  -DBUILD_SHARED_LIBS=OFF
+)
+
+# build NAME SOURCE_DIR CMAKE_OPTIONS...
+build() {
+  local name=$1 src=$2
+  shift 2
+  local dir="$KENO_WEB_CACHE/build/$name"
+  local start=$SECONDS
+  echo "== $name"
+  rm -rf "$dir"
+  emcmake cmake -S "$src" -B "$dir" "${common[@]}" "$@" >"$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log"; exit 1; }
+  ninja -C "$dir" -j "$(jobs)" install >"$dir.build.log" 2>&1 || { tail -n 60 "$dir.build.log"; exit 1; }
+  echo "   $((SECONDS - start)) s"
+}
+mkdir -p "$KENO_WEB_CACHE/build"
+
+# freetype: only what SDL2_ttf needs to rasterise TrueType outlines.
+build freetype "$(unpack freetype)" \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+# SDL2 itself: static, no threads (the page runs on the browser's main loop).
+build SDL2 "$(unpack libsdl2)" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+
+sdl=(-DSDL2_DIR="$KENO_WEB_PREFIX/lib/cmake/SDL2")
+
+# SDL2_image: PNG through its built-in stb_image, nothing else.
+build SDL2_image "$(unpack libsdl2-image)" "${sdl[@]}" \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+  -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON
+
+# SDL2_ttf: our freetype, no harfbuzz (the game shapes nothing).
+build SDL2_ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" \
+  -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DFREETYPE_LIBRARY="$KENO_WEB_PREFIX/lib/libfreetype.a" \
+  -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
+
+# SDL2_mixer: WAV through dr_wav, Ogg Vorbis through stb_vorbis, MP3 through dr_mp3.
+build SDL2_mixer "$(unpack libsdl2-mixer)" "${sdl[@]}" \
+  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
+  -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
+
+echo "$stamp_text" >"$KENO_WEB_PREFIX/.stamp"
+# Only the prefix (and the downloaded sources) are worth keeping.
+rm -rf "$KENO_WEB_CACHE/work" "$KENO_WEB_CACHE/build" "$APT_DIR/lists" "$APT_DIR/cache"
+echo "web dependencies: built into $KENO_WEB_PREFIX"
