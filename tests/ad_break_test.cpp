@@ -19,33 +19,76 @@ constexpr int continue_to_show = 90;  // 1.5 s
 constexpr int show_to_close = 30;     // 0.5 s
 constexpr int continue_to_close = continue_to_show + show_to_close;
 
-// The play screen with a bet of one credit and three spots marked; logs emptied.
+// Twenty balls that miss the marks 1, 2 and 3.
+std::vector<int> misses() {
+  std::vector<int> balls;
+  for (int b = 11; b <= 30; ++b) balls.push_back(b);
+  return balls;
+}
+
+// Twenty balls, the first `hits` of them on the marks 1, 2 and 3.
+std::vector<int> with_hits(int hits) {
+  std::vector<int> balls;
+  for (int k = 1; k <= hits; ++k) balls.push_back(k);
+  for (int b = 11; balls.size() < 20; ++b) balls.push_back(b);
+  return balls;
+}
+
+// The play screen with a bet of one credit, three spots marked and the
+// fastest draw; logs emptied.
 struct AdGame : keno::test::Game {
   explicit AdGame(std::string status = "Ready") : Game("", 1, std::move(status)) {
     keno::test::enter_play(h, 1);
-    for (int k : {1, 2, 3}) h.touch("Normal" + std::to_string(k));
+    s().speedpick = 3;
+    mark();
     h.take_ad_calls();
     h.take_sounds();
     h.take_save_log();
   }
 
+  void mark() {
+    for (int k : {1, 2, 3}) h.touch("Normal" + std::to_string(k));
+  }
+
+  // From the title screen into the play screen, bet and marks set again.
+  void reenter() {
+    ASSERT_TRUE(h.touch("Play"));
+    h.frame();
+    ASSERT_EQ(h.screen(), "ClassicRoom");
+    s().bet = 1;
+    mark();
+  }
+
   keno::Object& start_roll() { return *h.app().world().find("StartRoll"); }
 
-  // A game that ends as a plain loss, up to the frame in which its timer 4
-  // has run: the game result hands a plain loss to timer 4 on the next frame.
+  // START with these balls to come, run up to the frame in which the game
+  // result has run (it creates the result marker, which START removed).
+  void draw(const std::vector<int>& balls) {
+    for (int b : balls) h.queue_random({b});
+    ASSERT_TRUE(h.touch("StartRoll"));
+    ASSERT_EQ(s().ispicking, 1) << "START refused";
+    ASSERT_NE(h.run_until([&] { return h.exists("Crown"); }, 2000), -1);
+  }
+
+  // A game lost without a hit, up to the frame in which its timer 4 has run.
   void plain_loss() {
-    s().sessionwagered += s().bet * s().denom2;  // the stake its START took
-    s().ispicking = 1;
-    s().gameover = 1;
-    start_roll().set_timer(StartRoll::plain_loss_end, 1);
+    draw(misses());
+    ASSERT_GT(start_roll().timer(StartRoll::plain_loss_end), 0) << "not a plain loss";
     h.frame();
   }
 
   // Four plain losses, then the fifth, whose break opens on the next frame.
   void to_break() {
-    for (int i = 0; i < 5; ++i) plain_loss();
+    for (int i = 0; i < 4; ++i) plain_loss();
+    to_break_from_fourth();
+  }
+
+  void to_break_from_fourth() {
+    plain_loss();
     h.frame();
     ASSERT_TRUE(h.exists("AdTransparent"));
+    h.take_sounds();
+    h.take_save_log();
   }
 
   std::vector<std::string> texts_of_font(int font) const {
@@ -95,7 +138,6 @@ TEST_P(Cadence, FollowsTheCycleOfFivePlainLosses) {
   for (int round = 0; round < 2; ++round) {
     for (std::size_t i = 0; i < cycle.size(); ++i) {
       SCOPED_TRACE("round " + std::to_string(round) + ", plain loss " + std::to_string(i + 1));
-      g.s().z[1] = 42;  // a drawn ball, emptied by the end of the game
       g.plain_loss();
       EXPECT_EQ(g.s().spincount, cycle[i].spincount);
       EXPECT_EQ(g.h.take_ad_calls(), cycle[i].calls);
@@ -104,7 +146,7 @@ TEST_P(Cadence, FollowsTheCycleOfFivePlainLosses) {
         // Held back: still in progress, the overlay comes on the next frame.
         EXPECT_EQ(g.s().ispicking, 1);
         EXPECT_EQ(g.s().adisready, 1);
-        EXPECT_EQ(g.s().z[1], 42);
+        EXPECT_EQ(g.s().z[1], 11) << "the drawn list stays until the break closes";
         EXPECT_FALSE(g.h.exists("AdTransparent"));
         g.h.frame();
         EXPECT_EQ(g.s().adisready, 0);
@@ -133,16 +175,18 @@ INSTANTIATE_TEST_SUITE_P(ByStatus, Cadence,
                                            CadenceCase{"Ready ", false},
                                            CadenceCase{"Loading", false}));
 
-TEST(AdCadence, EndOfAPlainLossRestoresTheBalanceInCreditsAndClearsTheRestart) {
+TEST(AdCadence, EndOfAPlainLossRecomputesTheCreditsAndClearsTheRestart) {
   AdGame g("");
+  g.draw(misses());
+  // Figures the end of the game must take up, set between result and timer 4.
   g.s().credit = 123.45;
-  g.s().denom2 = 0.1;
   g.s().credits = 0;
   g.s().runthru = 1;
-  g.plain_loss();
-  EXPECT_EQ(g.s().credits, 1235);
+  g.h.frame();
+  EXPECT_EQ(g.s().credits, 12345);
   EXPECT_EQ(g.s().runthru, 0);
   EXPECT_EQ(g.s().ispicking, 0);
+  for (int i = 1; i <= 23; ++i) EXPECT_EQ(g.s().z[static_cast<std::size_t>(i)], 0) << i;
 }
 
 TEST(AdCadence, ABreakIsOnlyOfferedWhenReadyAtTheFifthLossAndIsNotMadeUp) {
@@ -165,17 +209,66 @@ TEST(AdCadence, ABreakIsOnlyOfferedWhenReadyAtTheFifthLossAndIsNotMadeUp) {
   EXPECT_EQ(g.h.take_ad_calls(), (Calls{"load", "status"}));
 }
 
+// Games that are not plain losses, played as the player would: they are
+// settled by timer 7 and do not count towards the next break.
+struct RoadCase {
+  const char* name;
+  int hits;
+  const char* touch;  // the offer's button touched, or nullptr
+};
+
+class NotAPlainLoss : public ::testing::TestWithParam<RoadCase> {};
+
+TEST_P(NotAPlainLoss, DoesNotCountTowardsTheBreak) {
+  AdGame g;
+  for (int i = 0; i < 4; ++i) g.plain_loss();
+  g.h.take_ad_calls();
+  g.draw(with_hits(GetParam().hits));
+  if (GetParam().touch) {
+    g.h.queue_random({31, 32, 33});  // the extra balls, when bought
+    ASSERT_TRUE(g.h.touch(GetParam().touch));
+  }
+  ASSERT_NE(g.h.run_until([&] { return g.s().ispicking == 0; }, 1000), -1);
+  g.h.frame();
+  EXPECT_EQ(g.s().spincount, 4);
+  EXPECT_TRUE(g.h.take_ad_calls().empty());
+  EXPECT_FALSE(g.h.exists("AdTransparent"));
+  // The next plain loss is the fifth.
+  g.plain_loss();
+  g.h.frame();
+  EXPECT_TRUE(g.h.exists("AdTransparent"));
+  EXPECT_EQ(g.h.take_ad_calls(), Calls{"status"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, NotAPlainLoss,
+    ::testing::Values(RoadCase{"EverySpotHit", 3, nullptr},
+                      RoadCase{"OfferDeclinedWithoutPay", 1, "CancelAdditional"},
+                      RoadCase{"OfferDeclinedAndPaid", 2, "CancelAdditional"},
+                      RoadCase{"ExtraDrawBought", 1, "Additional"}),
+    [](const ::testing::TestParamInfo<RoadCase>& tp) { return std::string(tp.param.name); });
+
+TEST(AdBreak, SummaryShowsWhatThisRunStakedAndWon) {
+  AdGame g;
+  g.s().bet = 5;
+  g.s().denom2 = 0.1;  // five credits of 10 cents: 0.50 a game
+  for (int i = 0; i < 4; ++i) g.plain_loss();
+  g.draw(with_hits(3));  // 29 for 1: 14.50
+  ASSERT_NE(g.h.run_until([&] { return g.s().ispicking == 0; }, 100), -1);
+  g.to_break_from_fourth();
+  EXPECT_EQ(g.texts_of_font(3),
+            (std::vector<std::string>{"CURRENT SESSION", "WAGERED: $3     WON: $14.50",
+                                      "PAYBACK PERCENTAGE: 483.33%"}));
+}
+
 TEST(AdCadence, CountKeepsAcrossVisitsOfThePlayScreen) {
   AdGame g;
   for (int i = 0; i < 3; ++i) g.plain_loss();
   g.h.back_key();
   g.h.frame();
   ASSERT_EQ(g.h.screen(), "GameStart");
-  g.h.touch("Play");
-  g.h.frame();
-  ASSERT_EQ(g.h.screen(), "ClassicRoom");
+  g.reenter();
   EXPECT_EQ(g.s().spincount, 3);
-  g.s().bet = 1;
   g.plain_loss();
   g.plain_loss();
   g.h.frame();
@@ -330,11 +423,9 @@ TEST_P(BackDuringBreak, LeavesForTheTitleScreenAndShowsNoAdvertisement) {
   EXPECT_TRUE(g.h.take_ad_calls().empty());
   EXPECT_EQ(g.s().spincount, 0);
   // Back on the play screen nothing of the break is left, and the count goes on.
-  g.h.touch("Play");
-  g.h.frame();
+  g.reenter();
   EXPECT_FALSE(g.h.exists("AdTransparent"));
   EXPECT_EQ(g.s().spincount, 0);
-  g.s().bet = 1;
   g.plain_loss();
   EXPECT_EQ(g.s().spincount, 1);
   EXPECT_EQ(g.s().ispicking, 0);
@@ -360,13 +451,21 @@ const char* const play_controls[] = {
 
 class RefusedDuringBreak : public ::testing::TestWithParam<const char*> {};
 
+// The game state without the landing of the last balls in the tube, which
+// goes on under the overlay.
+keno::GameState without_tube(keno::GameState s) {
+  s.hitball.fill(0);
+  s.falldown = 0;
+  return s;
+}
+
 void expect_refused(AdGame& g, const char* control) {
-  const keno::GameState before = g.s();
+  const keno::GameState before = without_tube(g.s());
   const std::string file_before = g.h.save_file_text();
   const int objects_before = static_cast<int>(g.h.app().world().objects().size());
   ASSERT_TRUE(g.h.touch(control));
   g.h.frame(2);  // anything the touch started would show by now
-  EXPECT_TRUE(g.s() == before) << control << " changed the game state";
+  EXPECT_TRUE(without_tube(g.s()) == before) << control << " changed the game state";
   EXPECT_TRUE(g.h.take_sounds().empty()) << control;
   EXPECT_TRUE(g.h.take_save_log().empty()) << control;
   EXPECT_EQ(g.h.save_file_text(), file_before) << control;
@@ -418,10 +517,10 @@ INSTANTIATE_TEST_SUITE_P(Controls, RefusedByTheOverlay, ::testing::ValuesIn(over
 TEST(AdBreak, TouchOnTheOverlayOutsideAnyControlDoesNothing) {
   AdGame g;
   g.to_break();
-  const keno::GameState before = g.s();
+  const keno::GameState before = without_tube(g.s());
   g.h.touch_at(20, 300);
   g.h.touch_at(700, 40);
-  EXPECT_TRUE(g.s() == before);
+  EXPECT_TRUE(without_tube(g.s()) == before);
   EXPECT_TRUE(g.h.exists("AdContinue"));
   EXPECT_TRUE(g.h.take_sounds().empty());
 }
