@@ -333,11 +333,11 @@ def cell_frames(k, w, h):
             fill_masked(burst, radial(W, H, cx, cy - 4 * SS, 22 * SS, (255, 90, 50), (170, 0, 10)),
                         mask_polygon(W, H, pts2))
             ring = ImageDraw.Draw(burst)
-            rr = 16 * SS
+            rr = 18.5 * SS
             ring.ellipse([cx - rr, cy - rr, cx + rr, cy + rr], outline=GOLD_LIGHT + (255,),
                          width=int(2.2 * SS))
             c.paste(burst)
-            text(c.im, (w / 2, h / 2 + 1), label, 21, WHITE, stroke=1.6, stroke_fill=(60, 0, 0))
+            text(c.im, (w / 2, h / 2 + 1), label, 20, WHITE, stroke=1.6, stroke_fill=(60, 0, 0))
         else:  # drawn: a small pale ball behind the number
             c.paste(bevel_panel(W, H, box, 7 * SS, (30, 46, 120), (10, 16, 60), (90, 120, 210),
                                 gloss=0.1))
@@ -366,9 +366,10 @@ def wheel_frames(n, w, h):
             r = 23.5 * SS
             d.arc([cx * SS - r, cy * SS - r, cx * SS + r, cy * SS + r], math.degrees(a0),
                   math.degrees(a0) + 8, fill=GOLD_LIGHT + (170,), width=int(1.3 * SS))
+        size = 4.0 + 2.0 * math.sin(math.pi * f / n)
         for i in range(4):
             a = rot + i * math.pi / 2
-            sparkle(c.im, cx + 22 * math.cos(a), cy + 21 * math.sin(a), 5.5 if i % 2 == 0 else 4.0)
+            sparkle(c.im, cx + 22 * math.cos(a), cy + 21 * math.sin(a), size)
         for i in range(4):
             a = rot + math.pi / 4 + i * math.pi / 2
             r = 1.3 * SS
@@ -628,28 +629,27 @@ def bonusflash_frames(n, w, h):
     for f in range(n):
         c = Big(w, h)
         W, H = c.im.size
-        bg = ((200, 10, 20), (110, 0, 10)) if f % 2 == 0 else ((150, 0, 10), (80, 0, 6))
+        bright = f < n // 2
+        bg = ((200, 10, 20), (110, 0, 10)) if bright else ((150, 0, 10), (80, 0, 6))
         c.paste(bevel_panel(W, H, (1 * SS, 1 * SS, W - 1 * SS, H - 1 * SS), 12 * SS, bg[0], bg[1],
                             GOLD, border_w=3, gloss=0.3))
         d = ImageDraw.Draw(c.im)
         # Marquee bulbs round the edge, chasing.
-        pts = []
-        for i in range(14):
-            pts.append((10 + i * (w - 20) / 13, 6))
-            pts.append((10 + i * (w - 20) / 13, h - 6))
-        for i in range(1, 7):
-            pts.append((6, 6 + i * (h - 12) / 7))
-            pts.append((w - 6, 6 + i * (h - 12) / 7))
+        # Clockwise round the edge, so that the lit bulbs run round it.
+        pts = [(10 + i * (w - 20) / 13, 6) for i in range(14)]
+        pts += [(w - 6, 6 + i * (h - 12) / 7) for i in range(1, 7)]
+        pts += [(w - 10 - i * (w - 20) / 13, h - 6) for i in range(14)]
+        pts += [(6, h - 6 - i * (h - 12) / 7) for i in range(1, 7)]
         for i, (x, y) in enumerate(pts):
-            lit = (i // 2 + f) % 2 == 0
+            lit = (i - f) % 4 < 2
             r = 2.3 * SS
             colb = (255, 250, 200, 255) if lit else (120, 80, 10, 255)
             d.ellipse([x * SS - r, y * SS - r, x * SS + r, y * SS + r], fill=colb)
-        main = GOLD_LIGHT if f % 2 == 0 else WHITE
+        main = GOLD_LIGHT if bright else WHITE
         t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
         text(t, (w / 2, 34), "EXTRA", 30, main, stroke=2, stroke_fill=RED_DARK)
         text(t, (w / 2, 66), "DRAW!", 30, main, stroke=2, stroke_fill=RED_DARK)
-        if f % 2 == 0:
+        if bright:
             c.im.alpha_composite(glow(t, 4 * SS, (255, 230, 80), 0.9))
         c.im.alpha_composite(t)
         frames.append(c.final())
@@ -752,7 +752,7 @@ def alien_frames(n, w, h):
         c = Big(w, h)
         W, H = c.im.size
         s = SS
-        bob = 2.5 * math.sin(2 * math.pi * f / n)
+        bob = 0
         # Tractor beam.
         beam = Image.new("RGBA", (W, H), (0, 0, 0, 0))
         bp = [(cx - 10, 32 + bob), (cx + 10, 32 + bob), (cx + 52, 96), (cx - 52, 96)]
@@ -768,7 +768,7 @@ def alien_frames(n, w, h):
         # Alien head.
         hx, hy = cx, 20 + bob
         d.ellipse([(hx - 7) * s, (hy - 8) * s, (hx + 7) * s, (hy + 8) * s], fill=(90, 220, 90, 255))
-        blink = f == 5
+        blink = False
         for ex in (-3.2, 3.2):
             if blink:
                 d.line([((hx + ex - 2.2) * s, (hy - 1) * s), ((hx + ex + 2.2) * s, (hy - 1) * s)],
@@ -792,7 +792,7 @@ def alien_frames(n, w, h):
         # Caption.
         t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
         text(t, (cx, 78), "GAME OVER", 21, (190, 255, 190), stroke=1.6, stroke_fill=(0, 60, 10))
-        c.im.alpha_composite(glow(t, 3 * s, (80, 255, 100), 0.5 + 0.4 * (f % 2)))
+        c.im.alpha_composite(glow(t, 3 * s, (80, 255, 100), 0.6 + 0.25 * math.sin(2 * math.pi * f / n)))
         c.im.alpha_composite(t)
         frames.append(c.final())
     return frames
@@ -836,9 +836,10 @@ def adspinner_frames(n, w, h):
 
 
 def bonustext_frames(n, w, h):
+    """Gold letters with glints twinkling on them. The strip turns about four
+    times a second, so the letters stay put and only light changes."""
     frames = []
-    rng = np.random.default_rng(7)
-    spots = [(rng.uniform(30, w - 30), rng.uniform(10, h - 10)) for _ in range(n * 3)]
+    glints = [(68, 14, 0.0), (148, 44, 0.35), (214, 12, 0.6), (300, 40, 0.15), (338, 16, 0.8)]
     for f in range(n):
         c = Big(w, h)
         W, H = c.im.size
@@ -846,21 +847,13 @@ def bonustext_frames(n, w, h):
         gradient_text(t, (w / 2, h / 2), "EXTRA DRAW", 44,
                       [(0, GOLD_LIGHT), (0.5, GOLD), (1, (200, 110, 0))], stroke=2.5,
                       stroke_fill=RED_DARK)
-        pulse = 0.55 + 0.35 * math.sin(2 * math.pi * f / n)
+        pulse = 0.6 + 0.2 * math.sin(2 * math.pi * f / n)
         c.im.alpha_composite(glow(t, 5 * SS, (255, 60, 30), pulse))
         c.im.alpha_composite(t)
-        # A light sweeping across the letters.
-        band = gradient(W, H, [(0, (255, 255, 255, 0)), (0.46, (255, 255, 255, 0)),
-                               (0.5, (255, 255, 255, 150)), (0.54, (255, 255, 255, 0)),
-                               (1, (255, 255, 255, 0))], vertical=False)
-        shift = int((f / n * 1.4 - 0.7) * W)
-        band = band.transform(band.size, Image.AFFINE, (1, 0.4, -shift, 0, 1, 0))
-        inside = np.array(t.getchannel("A"), dtype=float) / 255
-        bandarr = np.array(band, dtype=float)
-        bandarr[..., 3] *= inside
-        c.im.alpha_composite(Image.fromarray(bandarr.astype(np.uint8), "RGBA"))
-        for x, y in spots[f * 3:f * 3 + 3]:
-            sparkle(c.im, x, y, 5)
+        for x, y, phase in glints:
+            k = math.sin(2 * math.pi * (f / n + phase))
+            if k > 0.1:
+                sparkle(c.im, x, y, 2 + 5 * k)
         frames.append(c.final())
     return frames
 
@@ -979,6 +972,25 @@ def bg_play(w, h):
     d.rectangle([0, 601, w, h], fill=(0, 0, 6, 255))
     d.line([(0, 601), (w, 601)], fill=GOLD + (255,), width=2)
     d.line([(0, 604), (w, 604)], fill=RED + (200,), width=1)
+    # A light plate for the denomination badge, whose face is black.
+    d.rounded_rectangle([46, 336, 158, 368], radius=8, fill=(255, 226, 120, 255),
+                        outline=GOLD_DARK + (255,), width=2)
+    d.line([(52, 339), (152, 339)], fill=(255, 246, 200, 255), width=2)
+    # Between the board and the tube: what the cell looks mean, and the name.
+    d.rounded_rectangle([758, 94, 856, 520], radius=10, fill=(2, 4, 16, 200),
+                        outline=GOLD_DARK + (255,), width=1)
+    big = Big(w, h)
+    looks = cell_frames(7, 54, 52)
+    for i, (frame_no, label) in enumerate(((1, "MARKED"), (2, "HIT"), (3, "DRAWN"))):
+        y = 106 + i * 66
+        icon = looks[frame_no].resize((44, 42), Image.LANCZOS).resize((44 * SS, 42 * SS))
+        big.im.alpha_composite(icon, (int(785 * SS), int(y * SS)))
+        text(big.im, (807, y + 52), label, 11, (200, 210, 255), face=COND)
+    for i, letter in enumerate("KENO"):
+        gradient_text(big.im, (807, 340 + i * 48), letter, 40,
+                      [(0, GOLD_LIGHT), (0.5, GOLD), (1, (200, 110, 0))], face=SERIF, stroke=1.5,
+                      stroke_fill=RED_DARK)
+    im.alpha_composite(big.final())
     return im
 
 
