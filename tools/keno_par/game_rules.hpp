@@ -1,0 +1,15 @@
+// The pay rules of the par sheet, taken from the game's own paytable: the
+// sheet holds no pay values of its own.
+#pragma once
+
+#include "keno/paytable.hpp"
+#include "keno_par/par_sheet.hpp"
+
+namespace keno::par {
+
+inline PayRules game_rules() {
+  return PayRules{[](int spots, int hits) { return Paytable::multiplier(spots, hits); },
+                  [](int spots, int hits) { return Paytable::opens_offer(spots, hits); }};
+}
+
+}  // namespace keno::par
