@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace keno {
 namespace {
@@ -24,93 +25,192 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+bool is_comment(std::string_view t) {
+  return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+// "[name]" and whatever follows on the line without another "]": the forms
+// every reader takes for the same section (configparser reads the name up to
+// the last "]" of the line, inih up to the first; neither takes an empty one).
+// Written back without blanks around the name, which configparser would keep.
+std::optional<std::string> header_line(std::string_view t, std::string& name) {
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  const auto close = t.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view inner = trim(t.substr(1, close - 1));
+  const std::string_view rest = trim(t.substr(close + 1));
+  if (inner.empty() || rest.find(']') != std::string_view::npos) return std::nullopt;
+  name = std::string(inner);
+  std::string header = "[" + name + "]";
+  if (!rest.empty()) header += " " + std::string(rest);
+  return header;
+}
+
+// "key = value" or "key: value"; the key runs to the first delimiter. A line
+// that opens with "[" is left out: configparser would take it for a header.
+std::optional<std::string> key_of(std::string_view t) {
+  if (t.empty() || t.front() == '[' || is_comment(t)) return std::nullopt;
+  const auto eq = t.find_first_of("=:");
+  if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+  return lower(trim(t.substr(0, eq)));
+}
+
+std::string commented(std::string_view t) {
+  return "; " + std::string(t);
+}
+
+std::string_view value_of(std::string_view t) {
+  return trim(t.substr(t.find_first_of("=:") + 1));
+}
+
 }  // namespace
 
 IniDocument::IniDocument(std::string_view text) {
-  // A UTF-8 byte-order mark is not part of the first line.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::string section;
+  // Where each key of each section stands, to turn earlier duplicates into
+  // comments as the later ones come.
+  std::unordered_map<std::string, std::size_t> section_at;
+  std::vector<std::unordered_map<std::string, std::size_t>> key_at;
+  Section* current = nullptr;
+  std::unordered_map<std::string, std::size_t>* current_keys = nullptr;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    auto end = text.find('\n', pos);
-    std::string_view raw =
+    const auto end = text.find_first_of("\r\n", pos);
+    const std::string_view raw =
         text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    Line line{std::string(raw), section, "", false};
+    if (end != std::string_view::npos && text[end] == '\r' && pos < text.size() &&
+        text[pos] == '\n')
+      ++pos;
     const std::string_view t = trim(raw);
-    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-      section = std::string(trim(t.substr(1, t.size() - 2)));
-      line.section = section;
-      line.header = true;
-    } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
-      const auto eq = t.find_first_of("=:");
-      if (eq != std::string_view::npos && eq > 0) line.key = lower(trim(t.substr(0, eq)));
+
+    std::string name;
+    if (auto header = header_line(t, name)) {
+      auto [it, added] = section_at.try_emplace(name, sections_.size());
+      if (added) {
+        sections_.push_back(Section{name, std::move(*header), {}});
+        key_at.emplace_back();
+      }
+      current = &sections_[it->second];
+      current_keys = &key_at[it->second];
+      continue;
     }
-    lines_.push_back(std::move(line));
+    auto key = key_of(t);
+    if (!current) {
+      preamble_.push_back(Line{t.empty() || is_comment(t) ? std::string(t) : commented(t), ""});
+      continue;
+    }
+    if (!key) {
+      current->lines.push_back(
+          Line{t.empty() || is_comment(t) ? std::string(t) : commented(t), ""});
+      continue;
+    }
+    auto [it, added] = current_keys->try_emplace(*key, current->lines.size());
+    if (!added) {
+      Line& earlier = current->lines[it->second];
+      earlier.text = commented(earlier.text);
+      earlier.key.clear();
+      it->second = current->lines.size();
+    }
+    current->lines.push_back(Line{std::string(t), std::move(*key)});
   }
 }
 
+IniDocument::Section* IniDocument::find(std::string_view name) {
+  for (auto& section : sections_)
+    if (section.name == name) return &section;
+  return nullptr;
+}
+
+const IniDocument::Section* IniDocument::find(std::string_view name) const {
+  for (const auto& section : sections_)
+    if (section.name == name) return &section;
+  return nullptr;
+}
+
 std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+  const Section* s = find(section);
+  if (!s) return std::nullopt;
   const std::string k = lower(key);
-  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
-    if (it->header || it->key != k || it->section != section) continue;
-    const std::string_view t = trim(it->raw);
-    return std::string(trim(t.substr(t.find_first_of("=:") + 1)));
-  }
+  for (const auto& line : s->lines)
+    if (line.key == k) return std::string(value_of(line.text));
   return std::nullopt;
 }
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string k = lower(key);
-  std::string raw = std::string(key) + "=" + std::string(value);
-  // Keep the last occurrence (the one readers use), drop the earlier ones.
-  std::optional<std::size_t> last;
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (!lines_[i].header && lines_[i].key == k && lines_[i].section == section) last = i;
-  if (last) {
-    for (std::size_t i = *last; i-- > 0;)
-      if (!lines_[i].header && lines_[i].key == k && lines_[i].section == section)
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-    for (auto& line : lines_)
-      if (!line.header && line.key == k && line.section == section) line.raw = raw;
+  std::string k = lower(key);
+  std::string text = std::string(key) + "=" + std::string(value);
+  Section* s = find(section);
+  if (!s) {
+    sections_.push_back(Section{std::string(section), "[" + std::string(section) + "]", {}});
+    sections_.back().lines.push_back(Line{std::move(text), std::move(k)});
     return;
   }
-  // New key: after the last line of the section's last block, or in a new
-  // section at the end.
-  std::optional<std::size_t> insert_at;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].section != section) continue;
-    if (!lines_[i].header && trim(lines_[i].raw).empty()) continue;
-    insert_at = i + 1;
-  }
-  Line line{raw, std::string(section), k, false};
-  if (insert_at) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insert_at), std::move(line));
+  for (auto& line : s->lines) {
+    if (line.key != k) continue;
+    line.text = std::move(text);
     return;
   }
-  lines_.push_back(Line{"[" + std::string(section) + "]", std::string(section), "", true});
-  lines_.push_back(std::move(line));
+  // After the section's last line that is not blank, so that a blank line
+  // between sections stays between them.
+  std::size_t at = s->lines.size();
+  while (at > 0 && s->lines[at - 1].text.empty()) --at;
+  s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at),
+                  Line{std::move(text), std::move(k)});
+}
+
+std::vector<IniDocument::Entry> IniDocument::entries() const {
+  std::vector<Entry> out;
+  for (const auto& s : sections_)
+    for (const auto& line : s.lines)
+      if (!line.key.empty())
+        out.push_back(Entry{s.name, line.key, std::string(value_of(line.text))});
+  return out;
 }
 
 std::string IniDocument::text() const {
   std::string out;
-  for (const auto& line : lines_) {
-    out += line.raw;
+  for (const auto& line : preamble_) {
+    out += line.text;
     out += '\n';
+  }
+  for (const auto& s : sections_) {
+    out += s.header;
+    out += '\n';
+    for (const auto& line : s.lines) {
+      out += line.text;
+      out += '\n';
+    }
   }
   return out;
 }
 
 std::optional<double> parse_number(std::string_view text) {
   text = trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  // Only plain decimal forms: no hexadecimal, no "inf" or "nan".
-  for (char c : text)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' ||
-          c == 'E' || c == '+'))
-      return std::nullopt;
+  // Only plain decimal forms: [sign] digits [. digits] [e [sign] digits].
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+  }
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
 #if defined(__cpp_lib_to_chars)
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -123,7 +223,7 @@ std::optional<double> parse_number(std::string_view text) {
 }
 
 std::string format_number(double value) {
-  if (value == 0) return "0";  // also -0
+  if (value == 0 || !std::isfinite(value)) return "0";
 #if defined(__cpp_lib_to_chars)
   char buf[64];
   const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -136,7 +236,7 @@ std::string format_number(double value) {
 
 namespace portable {
 
-// `text` has already passed parse_number's character check.
+// `text` has already passed parse_number's check of its form.
 std::optional<double> parse_decimal(std::string_view text) {
   const std::string copy(text);  // strtod needs the terminator
   char* end = nullptr;

@@ -9,6 +9,10 @@
 namespace keno {
 namespace {
 
+// What a hand-edited file may hold is brought back into the values the game
+// itself writes; the file is not rewritten for it (only play writes), so it
+// keeps its odd value until the player changes that setting.
+
 // A count read from the file: whole and not negative.
 int as_count(double v) {
   if (!(v > 0)) return 0;
@@ -23,12 +27,14 @@ int as_pref(double v) {
   return static_cast<int>(v);
 }
 
-// Dollars read from the file: finite already; kept within what the screens
-// and the arithmetic of a game can carry.
+// Dollars read from the file, kept within what the screens and the arithmetic
+// of a game can carry to the cent, so that a balance stays a finite number
+// whatever is won. -0 reads as 0.
+constexpr double money_limit = 1e12;
 double as_money(double v) {
-  constexpr double limit = 1e12;
-  if (v > limit) return limit;
-  if (v < -limit) return -limit;
+  if (v == 0) return 0;
+  if (v > money_limit) return money_limit;
+  if (v < -money_limit) return -money_limit;
   return v;
 }
 
@@ -72,9 +78,14 @@ void launch(Context& ctx) {
   default_pref(ctx.save, s.music, "music", 1);
   default_pref(ctx.save, s.theme, "theme", 1);
   default_pref(ctx.save, s.speedpick, "speedpick", 2);
-  // A denomination outside the table (only a hand-edited file holds one)
-  // plays as the default, one cent, until the player picks another.
+  // A preference outside its values (only a hand-edited file holds one)
+  // plays as the nearest meaning the game has, until the player changes it:
+  // a denomination outside the table as one cent, any sound value but 1 as
+  // off, any theme but 2 as the first, a draw speed outside 1 to 3 as medium.
   if (denom_factor(s.denom) == 0) s.denom = 1;
+  if (s.music != 1) s.music = 2;
+  if (s.theme != 2) s.theme = 1;
+  if (s.speedpick < 1 || s.speedpick > 3) s.speedpick = 2;
 
   s.bet = 0;
   s.paid = 0;
@@ -90,6 +101,7 @@ void launch(Context& ctx) {
 
   ctx.random.seed(ctx.host.clock_seed());
 
+  if (s.firstlaunch != 0) s.firstlaunch = 1;
   if (s.firstlaunch == 0) {
     s.firstlaunch = 1;
     s.credit = 500;

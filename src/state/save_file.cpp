@@ -5,6 +5,7 @@ namespace keno {
 SaveFile::Opening::Opening(SaveFile& file) : file_(file) {
   if (auto text = file_.storage_.read()) file_.known_text_ = std::move(*text);
   doc_ = IniDocument(file_.known_text_);
+  for (const auto& u : file_.unsaved_) doc_.set(u.section, u.key, u.value);
 }
 
 double SaveFile::Opening::read(std::string_view section, std::string_view key) const {
@@ -15,8 +16,17 @@ double SaveFile::Opening::read(std::string_view section, std::string_view key) c
 
 void SaveFile::Opening::write(std::string_view section, std::string_view key, double value) {
   if (!open_) return;
-  doc_.set(section, key, format_number(value));
+  const std::string text = format_number(value);
+  doc_.set(section, key, text);
   written_.push_back(std::string(section) + "/" + std::string(key));
+  auto& unsaved = file_.unsaved_;
+  for (auto& u : unsaved) {
+    if (u.section == section && u.key == key) {
+      u.value = text;
+      return;
+    }
+  }
+  unsaved.push_back(Unsaved{std::string(section), std::string(key), text});
 }
 
 void SaveFile::Opening::close() {
@@ -24,9 +34,11 @@ void SaveFile::Opening::close() {
   open_ = false;
   if (written_.empty()) return;
   std::string text = doc_.text();
-  // A failed write changes nothing in play: the values stay in memory and the
-  // next opening starts from this text.
+  if (file_.replace_observer_) file_.replace_observer_(text);
+  // A failed write changes nothing in play: the values stay in memory, and
+  // the keys stay unsaved for the next opening to write again.
   file_.last_write_ok_ = file_.storage_.replace(text);
+  if (file_.last_write_ok_) file_.unsaved_.clear();
   file_.known_text_ = std::move(text);
   if (file_.listener_) file_.listener_(std::move(written_));
 }

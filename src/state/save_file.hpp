@@ -21,6 +21,11 @@ class SaveFile {
   void set_listener(std::function<void(std::vector<std::string>)> listener) {
     listener_ = std::move(listener);
   }
+  // Hears of every text just before it replaces the file (for tools that
+  // watch the file from outside).
+  void set_replace_observer(std::function<void(std::string_view text)> observer) {
+    replace_observer_ = std::move(observer);
+  }
 
   class Opening {
    public:
@@ -47,11 +52,20 @@ class SaveFile {
   bool last_write_ok() const { return last_write_ok_; }
 
  private:
+  struct Unsaved {
+    std::string section, key, value;
+  };
+
   IniFile& storage_;
   std::function<void(std::vector<std::string>)> listener_;
+  std::function<void(std::string_view)> replace_observer_;
   // The last whole file read or written. An opening that finds the file
   // missing or unreadable starts from it, so no key is ever lost.
   std::string known_text_;
+  // Keys whose last write did not reach the file (a full disk, a read-only
+  // folder): every opening applies them again until one replace succeeds, so
+  // the file catches up with memory as soon as it can.
+  std::vector<Unsaved> unsaved_;
   bool last_write_ok_ = true;
 };
 
