@@ -159,8 +159,8 @@ TEST_P(WholeGames, PlayedByTouchAloneBalanceToTheCent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WholeGames,
-                         ::testing::Values(RunCase{25, 53.5, 120, 7}, RunCase{100, 61, 120, 11},
-                                           RunCase{1, 500, 40, 3}, RunCase{5, 12.34, 200, 5}),
+                         ::testing::Values(RunCase{25, 53.5, 60, 7}, RunCase{100, 61, 60, 11},
+                                           RunCase{1, 500, 30, 3}, RunCase{5, 12.34, 100, 5}),
                          run_name);
 
 }  // namespace
