@@ -1,0 +1,103 @@
+#include "platform/sdl/mixer_audio.hpp"
+
+#include <cstdio>
+
+namespace keno::sdl {
+
+namespace {
+
+constexpr int channel_count = 16;
+
+}  // namespace
+
+std::filesystem::path MixerAudio::find_file(const std::filesystem::path& dir,
+                                            std::string_view name) {
+  for (const char* ext : {".ogg", ".wav"}) {
+    std::filesystem::path path = dir / (std::string(name) + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return {};
+}
+
+void MixerAudio::open(const std::filesystem::path& sound_dir, std::vector<std::string>& problems) {
+  std::array<std::filesystem::path, sound_names.size()> files;
+  bool all_there = true;
+  for (std::size_t i = 0; i < sound_names.size(); ++i) {
+    files[i] = find_file(sound_dir, sound_names[i]);
+    if (files[i].empty()) {
+      problems.push_back("missing sound " +
+                         (sound_dir / (std::string(sound_names[i]) + ".ogg")).string());
+      all_there = false;
+    }
+  }
+  if (!all_there) return;
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "keno: no audio (%s); playing silent\n", SDL_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "keno: no audio device (%s); playing silent\n", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  device_open_ = true;
+  Mix_AllocateChannels(channel_count);
+  for (std::size_t i = 0; i < sound_names.size(); ++i) {
+    chunks_[i].reset(Mix_LoadWAV(files[i].c_str()));
+    if (!chunks_[i]) problems.push_back("cannot read sound " + files[i].string() + ": " +
+                                        Mix_GetError());
+  }
+}
+
+void MixerAudio::close() {
+  if (!device_open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& c : chunks_) c.reset();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_open_ = false;
+  paused_ = false;
+}
+
+Mix_Chunk* MixerAudio::chunk(std::string_view name) const {
+  for (std::size_t i = 0; i < sound_names.size(); ++i)
+    if (sound_names[i] == name) return chunks_[i].get();
+  return nullptr;
+}
+
+void MixerAudio::play(std::string_view name) {
+  if (listener) listener(std::string(name));
+  Mix_Chunk* c = chunk(name);
+  if (!device_open_ || !c) return;
+  // Every channel busy: this one sound is dropped, the others play on.
+  const int channel = Mix_PlayChannel(-1, c, 0);
+  // A sound started while the app is held would otherwise play at once.
+  if (channel >= 0 && paused_) Mix_Pause(channel);
+}
+
+void MixerAudio::stop(std::string_view name) {
+  if (listener) listener("stop " + std::string(name));
+  Mix_Chunk* c = chunk(name);
+  if (!device_open_ || !c) return;
+  for (int channel = 0; channel < channel_count; ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == c) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::pause() {
+  if (!device_open_ || paused_) return;
+  Mix_Pause(-1);
+  paused_ = true;
+}
+
+void MixerAudio::resume() {
+  if (!device_open_ || !paused_) return;
+  Mix_Resume(-1);
+  paused_ = false;
+}
+
+}  // namespace keno::sdl

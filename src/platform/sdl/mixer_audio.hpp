@@ -1,0 +1,56 @@
+// The game's sounds through SDL2_mixer: assets/sounds/<Name>.ogg (or .wav).
+// Each play takes a free channel, so sounds overlap; a stop halts every
+// channel playing that sound. Without an audio device the game runs silent.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/sdl_handles.hpp"
+#include "runtime/services.hpp"
+
+namespace keno::sdl {
+
+class MixerAudio final : public keno::Audio {
+ public:
+  static constexpr std::array<std::string_view, 7> sound_names = {
+      "MenuSelect", "Ding", "Dong", "Win", "WinJackpot", "Lose", "ExtraDrawChance"};
+
+  MixerAudio() = default;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+  ~MixerAudio() override { close(); }
+
+  // Checks that every sound file is there (a message per missing one goes to
+  // `problems`, device or not), then opens the audio device and loads them.
+  // No device: returns normally and every play is silent.
+  void open(const std::filesystem::path& sound_dir, std::vector<std::string>& problems);
+  void close();
+  bool has_device() const { return device_open_; }
+
+  void play(std::string_view name) override;
+  void stop(std::string_view name) override;
+
+  // Holds every channel where it is (the app went to the background) and lets
+  // them go on. Repeating either is harmless.
+  void pause();
+  void resume();
+
+  // Told of every play and stop, device or not ("Ding", "stop Win"): for the
+  // developer tools.
+  std::function<void(const std::string&)> listener;
+
+ private:
+  static std::filesystem::path find_file(const std::filesystem::path& dir, std::string_view name);
+  Mix_Chunk* chunk(std::string_view name) const;
+
+  std::array<ChunkPtr, sound_names.size()> chunks_{};
+  bool device_open_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace keno::sdl

@@ -1,0 +1,140 @@
+// The game in an SDL window: window and renderer, the services the game runs
+// on (canvas, sound, storage, ads, host), input, and the main loop.
+//
+// The loop is one call, iterate(), so that each host decides who calls it:
+// the native main() loops over it; the web build hands it to
+// emscripten_set_main_loop (with Options::pace off, the browser paces it).
+//
+//   SdlGame game(options);
+//   if (!game.init()) return 1;   // a message naming the problem went to stderr
+//   while (game.iterate()) {}
+//   game.shutdown();
+//
+// One iteration: take the pending events (touches, back key, window and app
+// events); unless the app is paused (background, minimised, unfocused) or an
+// overlay holds the window, run the game frames that real time asks for (60
+// per second, at most 4 at a time, see FrameClock); paint the last of them and
+// present it; then sleep until the next frame is due.
+//
+// Tools drive it frame by frame instead (see shot_main.cpp): handle_event()
+// and run_frames() are the same paths the loop takes, without the clock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/app.hpp"
+#include "platform/sdl/display_list.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/mixer_audio.hpp"
+#include "platform/sdl/painter.hpp"
+#include "platform/sdl/platform_ads.hpp"
+#include "runtime/random.hpp"
+#include "runtime/services.hpp"
+
+namespace keno::sdl {
+
+inline constexpr double logical_width = 960;
+inline constexpr double logical_height = 640;
+
+struct Options {
+  std::filesystem::path asset_dir;  // holds images/, fonts/, sounds/, ads/
+  // Where savedata.ini lives. Empty: SDL's pref path (keno/keno), or a store in
+  // memory when there is none.
+  std::filesystem::path save_dir;
+  bool memory_save = false;   // keep the save file in memory only (tools)
+  bool hidden = false;        // no window on screen (tools, screenshots)
+  bool pace = true;           // sleep between frames (not on the web)
+  int window_w = 960, window_h = 640;  // initial window size, in points
+  std::optional<std::uint64_t> seed;   // instead of the clock (tools)
+  keno::Random* random = nullptr;      // instead of the game's own source (tools)
+  // Wraps the ad service of the build (tools script its answers); may be null.
+  std::function<std::unique_ptr<PlatformAds>(std::unique_ptr<PlatformAds>)> wrap_ads;
+  // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
+  std::filesystem::path screenshot_dir;
+};
+
+class SdlGame final : public keno::Host {
+ public:
+  explicit SdlGame(Options options);
+  ~SdlGame() override;
+  SdlGame(const SdlGame&) = delete;
+  SdlGame& operator=(const SdlGame&) = delete;
+
+  // Opens the window and everything the game needs, checks every asset and
+  // launches the game. False (with messages on stderr) when it cannot run.
+  bool init();
+  // One iteration of the main loop; false once the app should end.
+  bool iterate();
+  void shutdown();
+
+  // --- Driving the game by hand (tools). ---
+  // An SDL event as the loop would take it (touches are queued for the next
+  // frame).
+  void handle_event(const SDL_Event& event);
+  // Runs `count` frames now, the queued input going to the first; the last is
+  // kept for painting. Frames do not run while paused or under an overlay.
+  void run_frames(int count);
+  // Paints the kept frame (and an active overlay) into a picture of 960x640
+  // logical units at `scale` pixels per unit, or of the whole window when
+  // `whole_window` is set, and saves it as PNG.
+  bool save_png(const std::filesystem::path& path, double scale = 1, bool whole_window = false);
+  // Where a logical point lies in window coordinates (for synthesised events).
+  SDL_Point window_point(double x, double y) const;
+  keno::App& app() { return *app_; }
+  MixerAudio& audio() { return audio_; }
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  bool quitting() const { return quit_; }
+  bool paused() const { return pause_reasons_ != 0; }
+  bool overlay_active() const;
+  const TextCache& text_cache() { return painter_.text_cache(); }
+
+  // keno::Host
+  std::uint64_t clock_seed() override;
+  void quit() override { quit_ = true; }
+
+ private:
+  enum PauseReason : unsigned { Background = 1, Minimised = 2, Unfocused = 4 };
+  void set_paused(PauseReason reason, bool on);
+  void add_touch(double window_px, double window_py);
+  void handle_window_event(const SDL_WindowEvent& event);
+  Viewport window_viewport() const;
+  void present();
+  void paint_into(const Viewport& vp);
+  double now_seconds() const;
+  void save_screenshot_to_dir();
+
+  Options options_;
+  bool sdl_ready_ = false;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  Painter painter_;
+  MixerAudio audio_;
+  std::unique_ptr<keno::IniFile> storage_;
+  std::unique_ptr<PlatformAds> ads_;
+  keno::StdRandom own_random_;
+  std::unique_ptr<keno::App> app_;
+
+  DisplayList frame_;
+  keno::NullCanvas unseen_;
+  keno::FrameInput pending_;
+  FrameClock clock_;
+  double last_time_ = 0;
+  unsigned pause_reasons_ = 0;
+  bool was_modal_ = false;
+  bool dirty_ = true;
+  bool quit_ = false;
+  int screenshot_count_ = 0;
+};
+
+// The folder of the game's assets: $KENO_ASSET_DIR, else assets/ beside the
+// executable, else the source tree's assets/ that the build was made from.
+std::filesystem::path default_asset_dir();
+
+}  // namespace keno::sdl

@@ -1,0 +1,319 @@
+// keno_shot: plays the real game offscreen, through the same SDL canvas, input
+// and assets as the window, and saves what a player would see as PNG files.
+//
+//   build/keno_shot [OPTIONS] ACTION...
+//
+// Options:
+//   --assets DIR     assets to use (default as for keno)
+//   --save DIR       keep savedata.ini in DIR (default: in memory, a fresh first
+//                    launch every run)
+//   --seed N         seed of the random source (default 1)
+//   --scale S        screenshots at S pixels per unit (default 1: 960x640);
+//                    text is rasterised at that scale, as on a high-DPI screen
+//   --window WxH     window size in pixels (default 960x640), for wshot:
+//   --sounds         print every sound played or stopped
+//
+// Actions, run in order (a frame is 1/60 s of game time):
+//   frames:N         run N frames
+//   touch:NAME       touch the centre of the object NAME (Play, Normal17,
+//                    StartRoll, ...) and run one frame; fails when not on screen
+//   tap:X,Y          touch the logical point (X, Y) and run one frame
+//   back             press the back key and run one frame
+//   until:NAME[,N]   run frames until an object of that kind or name exists
+//                    (at most N, default 3600); fails if it never does
+//   gone:NAME[,N]    run frames until none exists
+//   set:FIELD=V      set a GameState field: credit=20, bet=5, speedpick=2,
+//                    n17=1 (cell 17 marked), z3=42, ... Play-screen fields are
+//                    reset on entering the play screen: set them after it.
+//   queue:A,B,...    the next numbers the random source gives (quick pick, draw)
+//   ads:STATUS       what the ad service's status answers from now on (Ready)
+//   shot:FILE.png    save the last frame drawn (960x640 times --scale)
+//   wshot:FILE.png   save the whole window, letterbox bars included
+//   print:FIELD      print a GameState field
+//   list             print the objects on screen: name image frame x y
+//
+// The launch and its first frame happen before the first action, as when the
+// app starts. Runs without a display: SDL_VIDEODRIVER and SDL_AUDIODRIVER
+// default to "dummy" (set them to use another driver).
+//
+// Example, the play screen with a 5-credit bet and seven numbers marked:
+//   keno_shot touch:Play set:bet=5 touch:Normal7 touch:Normal8 touch:Normal9
+//     touch:Normal17 touch:Normal18 touch:Normal19 touch:Normal27 shot:play.png
+//   (one command line)
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/sdl_game.hpp"
+#include "state/game_state.hpp"
+
+namespace {
+
+using keno::GameState;
+
+// Queued numbers first, then the seeded source: a script can fix a draw.
+class ScriptRandom final : public keno::Random {
+ public:
+  void seed(std::uint64_t seed) override { source_.seed(seed); }
+  int uniform(int lo, int hi) override {
+    if (queue.empty()) return source_.uniform(lo, hi);
+    const int v = queue.front();
+    queue.pop_front();
+    return v;
+  }
+  std::deque<int> queue;
+
+ private:
+  keno::StdRandom source_;
+};
+
+// The build's ad service, with the status answer scripted when asked for.
+class ScriptAds final : public keno::sdl::PlatformAds {
+ public:
+  explicit ScriptAds(std::unique_ptr<keno::sdl::PlatformAds> inner) : inner_(std::move(inner)) {}
+  void init(std::string_view id, std::string_view app) override { inner_->init(id, app); }
+  void load() override { inner_->load(); }
+  std::string status() override { return answer ? *answer : inner_->status(); }
+  void show() override {
+    std::printf("ad show\n");
+    inner_->show();
+  }
+  keno::sdl::ModalOverlay* overlay() override { return inner_->overlay(); }
+  std::optional<std::string> answer;
+
+ private:
+  std::unique_ptr<keno::sdl::PlatformAds> inner_;
+};
+
+struct Field {
+  const char* name;
+  int GameState::*i = nullptr;
+  double GameState::*d = nullptr;
+};
+
+#define INT_FIELD(f) Field{#f, &GameState::f, nullptr}
+#define DOUBLE_FIELD(f) Field{#f, nullptr, &GameState::f}
+
+constexpr Field fields[] = {
+    INT_FIELD(denom),          INT_FIELD(music),         INT_FIELD(theme),
+    INT_FIELD(speedpick),      INT_FIELD(firstlaunch),   DOUBLE_FIELD(credit),
+    DOUBLE_FIELD(overall),     INT_FIELD(wins),          INT_FIELD(losses),
+    INT_FIELD(extrachances),   INT_FIELD(extrawins),     DOUBLE_FIELD(bestwin),
+    INT_FIELD(zerohits),       INT_FIELD(ball10games),   INT_FIELD(ball10h0),
+    INT_FIELD(bet),            INT_FIELD(paid),          INT_FIELD(hit),
+    INT_FIELD(gameover),       INT_FIELD(tempsound),     INT_FIELD(marked),
+    DOUBLE_FIELD(sessionwagered), DOUBLE_FIELD(sessionmoney), DOUBLE_FIELD(sessionpercent),
+    INT_FIELD(spincount),      INT_FIELD(adisready),     DOUBLE_FIELD(denom2),
+    DOUBLE_FIELD(credits),     INT_FIELD(ispicking),     INT_FIELD(numberspicked),
+    INT_FIELD(showcredits),    DOUBLE_FIELD(session),    INT_FIELD(runthru),
+    INT_FIELD(same),           INT_FIELD(shuffleup),     INT_FIELD(leftside),
+    INT_FIELD(falldown),       INT_FIELD(waitingbonus),  INT_FIELD(extraballnumber1),
+    INT_FIELD(extraballnumber2), INT_FIELD(extraballnumber3), INT_FIELD(hitanextra),
+};
+
+// A field by name; numbered arrays by name and index: n17, z3, hitball5,
+// ball7, ball10h8.
+struct FieldRef {
+  int* i = nullptr;
+  double* d = nullptr;
+};
+
+template <class T, std::size_t N>
+T* indexed(std::array<T, N>& a, std::string_view name, std::string_view prefix, int lo, int hi) {
+  if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size()) return nullptr;
+  const std::string digits(name.substr(prefix.size()));
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+  const int k = std::atoi(digits.c_str());
+  if (k < lo || k > hi) return nullptr;
+  return &a[static_cast<std::size_t>(k)];
+}
+
+FieldRef find_field(GameState& s, std::string_view name) {
+  for (const Field& f : fields) {
+    if (name != f.name) continue;
+    if (f.i) return {&(s.*f.i), nullptr};
+    return {nullptr, &(s.*f.d)};
+  }
+  if (int* p = indexed(s.ball10h, name, "ball10h", 4, 10)) return {p, nullptr};
+  if (int* p = indexed(s.hitball, name, "hitball", 1, 80)) return {p, nullptr};
+  if (double* p = indexed(s.ball, name, "ball", 3, 10)) return {nullptr, p};
+  if (int* p = indexed(s.n, name, "n", 1, 80)) return {p, nullptr};
+  if (int* p = indexed(s.z, name, "z", 1, 23)) return {p, nullptr};
+  return {};
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "keno_shot: %s\n", message.c_str());
+  return 1;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// "NAME" or "NAME,MAX".
+std::pair<std::string, int> name_and_limit(std::string_view arg) {
+  const std::size_t comma = arg.find(',');
+  if (comma == std::string_view::npos) return {std::string(arg), 3600};
+  return {std::string(arg.substr(0, comma)),
+          std::atoi(std::string(arg.substr(comma + 1)).c_str())};
+}
+
+void tap(keno::sdl::SdlGame& game, double x, double y) {
+  const SDL_Point p = game.window_point(x, y);
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.which = 0;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  event.button.x = p.x;
+  event.button.y = p.y;
+  game.handle_event(event);
+  game.run_frames(1);
+}
+
+void press_back(keno::sdl::SdlGame& game) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  event.key.keysym.sym = SDLK_ESCAPE;
+  game.handle_event(event);
+  game.run_frames(1);
+}
+
+void print_number(const char* name, double v) { std::printf("%s=%.17g\n", name, v); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  keno::sdl::Options options;
+  options.asset_dir = keno::sdl::default_asset_dir();
+  options.memory_save = true;
+  options.hidden = true;
+  options.pace = false;
+  options.seed = 1;
+  double scale = 1;
+  bool print_sounds = false;
+  std::vector<std::string_view> actions;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--assets" && has_value) {
+      options.asset_dir = argv[++i];
+    } else if (arg == "--save" && has_value) {
+      options.save_dir = argv[++i];
+      options.memory_save = false;
+    } else if (arg == "--seed" && has_value) {
+      options.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--scale" && has_value) {
+      scale = std::atof(argv[++i]);
+      if (scale <= 0 || scale > 8) return fail("--scale must be above 0 and at most 8");
+    } else if (arg == "--window" && has_value) {
+      if (std::sscanf(argv[++i], "%dx%d", &options.window_w, &options.window_h) != 2 ||
+          options.window_w <= 0 || options.window_h <= 0)
+        return fail("--window wants WxH, e.g. 1280x720");
+    } else if (arg == "--sounds") {
+      print_sounds = true;
+    } else if (starts_with(arg, "--")) {
+      return fail("unknown option " + std::string(arg) + " (see the header of shot_main.cpp)");
+    } else {
+      actions.push_back(arg);
+    }
+  }
+
+  ScriptRandom random;
+  options.random = &random;
+  ScriptAds* ads = nullptr;
+  options.wrap_ads = [&ads](std::unique_ptr<keno::sdl::PlatformAds> inner) {
+    auto wrapped = std::make_unique<ScriptAds>(std::move(inner));
+    ads = wrapped.get();
+    return std::unique_ptr<keno::sdl::PlatformAds>(std::move(wrapped));
+  };
+
+  keno::sdl::SdlGame game(std::move(options));
+  if (print_sounds) game.audio().listener = [](const std::string& s) { std::printf("sound %s\n", s.c_str()); };
+  if (!game.init()) return 1;
+
+  for (const std::string_view action : actions) {
+    const std::size_t colon = action.find(':');
+    const std::string_view verb = action.substr(0, colon);
+    const std::string_view arg =
+        colon == std::string_view::npos ? std::string_view{} : action.substr(colon + 1);
+    keno::World& world = game.app().world();
+    GameState& state = game.app().state();
+
+    if (verb == "frames") {
+      game.run_frames(std::atoi(std::string(arg).c_str()));
+    } else if (verb == "touch") {
+      const keno::Object* o = world.find(arg);
+      if (!o) return fail("touch: no " + std::string(arg) + " on screen " + world.screen());
+      const keno::Rect r = o->area();
+      tap(game, (r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+    } else if (verb == "tap") {
+      double x = 0, y = 0;
+      if (std::sscanf(std::string(arg).c_str(), "%lf,%lf", &x, &y) != 2)
+        return fail("tap wants X,Y");
+      tap(game, x, y);
+    } else if (verb == "back") {
+      press_back(game);
+    } else if (verb == "until" || verb == "gone") {
+      const auto [name, limit] = name_and_limit(arg);
+      const bool want = verb == "until";
+      int n = 0;
+      while (world.exists(name) != want) {
+        if (n++ >= limit || game.quitting())
+          return fail(std::string(action) + ": not after " + std::to_string(limit) + " frames");
+        game.run_frames(1);
+      }
+    } else if (verb == "set") {
+      const std::size_t eq = arg.find('=');
+      if (eq == std::string_view::npos) return fail("set wants FIELD=VALUE");
+      const FieldRef f = find_field(state, arg.substr(0, eq));
+      const double v = std::atof(std::string(arg.substr(eq + 1)).c_str());
+      if (f.i) *f.i = static_cast<int>(v);
+      else if (f.d) *f.d = v;
+      else return fail("set: no field " + std::string(arg.substr(0, eq)));
+    } else if (verb == "print") {
+      const FieldRef f = find_field(state, arg);
+      if (!f.i && !f.d) return fail("print: no field " + std::string(arg));
+      print_number(std::string(arg).c_str(), f.i ? *f.i : *f.d);
+    } else if (verb == "queue") {
+      std::string list(arg);
+      for (char* tok = std::strtok(list.data(), ","); tok; tok = std::strtok(nullptr, ","))
+        random.queue.push_back(std::atoi(tok));
+    } else if (verb == "ads") {
+      ads->answer = std::string(arg);
+    } else if (verb == "shot" || verb == "wshot") {
+      if (arg.empty()) return fail(std::string(verb) + " wants a file name");
+      if (!game.save_png(std::string(arg), scale, verb == "wshot")) return 1;
+      std::printf("saved %s\n", std::string(arg).c_str());
+    } else if (verb == "list") {
+      for (const auto& o : world.objects()) {
+        if (!o->alive()) continue;
+        std::printf("%s %s %d %g %g\n", o->name().c_str(),
+                    o->image_name().empty() ? "-" : std::string(o->image_name()).c_str(),
+                    static_cast<int>(o->frame), o->x, o->y);
+      }
+    } else {
+      return fail("unknown action " + std::string(action) + " (see the header of shot_main.cpp)");
+    }
+    if (game.quitting()) {
+      std::printf("the game asked to end\n");
+      break;
+    }
+  }
+  game.shutdown();
+  return 0;
+}

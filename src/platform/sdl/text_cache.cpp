@@ -1,0 +1,145 @@
+#include "platform/sdl/text_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "runtime/fonts.hpp"
+
+namespace keno::sdl {
+
+namespace {
+
+// Fonts opened at sizes that are no longer painted are closed once this many
+// are open (a window being resized goes through many sizes).
+constexpr std::size_t max_open_fonts = 24;
+
+}  // namespace
+
+std::size_t TextCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<std::string>{}(k.text);
+  h ^= std::hash<std::uint64_t>{}((std::uint64_t{k.colour} << 32) ^
+                                  (static_cast<std::uint64_t>(k.font) << 16) ^
+                                  static_cast<std::uint64_t>(k.pixel_size)) +
+       0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+void TextCache::load(const std::filesystem::path& font_dir, std::vector<std::string>& problems) {
+  font_dir_ = font_dir;
+  clear();
+  fonts_.clear();
+  for (const keno::FontInfo& info : keno::fonts) {
+    const std::filesystem::path path = font_dir / std::string(info.file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      problems.push_back("missing font " + path.string());
+      continue;
+    }
+    if (!font_at(info.file, info.size))
+      problems.push_back("cannot read font " + path.string() + ": " + TTF_GetError());
+  }
+}
+
+TTF_Font* TextCache::font_at(std::string_view file, int pixel_size) {
+  const auto key = std::pair{std::string(file), pixel_size};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  if (fonts_.size() >= max_open_fonts) {
+    // The rendered lines do not need their font any more; only sizes still
+    // being asked for will be opened again.
+    fonts_.clear();
+  }
+  FontPtr font(TTF_OpenFont((font_dir_ / key.first).c_str(), pixel_size));
+  if (!font) return nullptr;
+  TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+  TTF_Font* raw = font.get();
+  fonts_.emplace(key, std::move(font));
+  return raw;
+}
+
+const TextCache::Entry* TextCache::line(SDL_Renderer* renderer, std::string_view text, int font,
+                                        std::string_view file, std::uint32_t colour,
+                                        int pixel_size) {
+  Key key{std::string(text), font, colour, pixel_size};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.last_used = paint_;
+    return it->second.texture ? &it->second : nullptr;
+  }
+  Entry entry;
+  entry.last_used = paint_;
+  if (TTF_Font* f = font_at(file, pixel_size)) {
+    const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                      static_cast<Uint8>(colour), 255};
+    SurfacePtr surface(TTF_RenderUTF8_Blended(f, key.text.c_str(), c));
+    if (surface) {
+      entry.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+      entry.w = surface->w;
+      entry.h = surface->h;
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+      ++rasterised_;
+    }
+  }
+  // A line that failed to render is remembered too, so it is not retried
+  // every frame.
+  auto [it, inserted] = entries_.emplace(std::move(key), std::move(entry));
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void TextCache::draw(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text) {
+  const keno::FontInfo* info = keno::find_font(text.font);
+  if (!info || text.xscale <= 0 || text.yscale <= 0 || vp.w <= 0) return;
+  const int pixel_size = std::clamp(
+      static_cast<int>(std::lround(info->size * text.yscale * vp.scale)), 1, max_pixel_size);
+  // Rasterised at the vertical scale; the horizontal scale stretches it.
+  const double stretch = text.xscale / text.yscale;
+  // Lines are spaced by the font table, not by the font's own metrics, so
+  // every backend puts them at the same place.
+  const double line_step = info->line_height * text.yscale;
+
+  std::string_view rest = text.text;
+  for (int index = 0;; ++index) {
+    const std::size_t hash = rest.find('#');
+    const std::string_view one = rest.substr(0, hash);
+    if (!one.empty()) {
+      if (const Entry* e = line(renderer, one, text.font, info->file, text.colour, pixel_size)) {
+        const double w = e->w * stretch;
+        double left = vp.x + text.x * vp.scale;
+        if (text.align == keno::Align::Centre) left -= w / 2;
+        else if (text.align == keno::Align::Right) left -= w;
+        const double top = vp.y + (text.y + index * line_step) * vp.scale;
+        if (stretch == 1) {
+          // Whole pixels keep the glyphs exactly as rasterised.
+          const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                             e->w, e->h};
+          SDL_RenderCopy(renderer, e->texture.get(), nullptr, &dst);
+        } else {
+          const SDL_FRect dst{static_cast<float>(left), static_cast<float>(std::round(top)),
+                              static_cast<float>(w), static_cast<float>(e->h)};
+          SDL_RenderCopyF(renderer, e->texture.get(), nullptr, &dst);
+        }
+      }
+    }
+    if (hash == std::string_view::npos) break;
+    rest.remove_prefix(hash + 1);
+  }
+}
+
+void TextCache::end_paint() {
+  ++paint_;
+  std::erase_if(entries_,
+                [&](const auto& kv) { return paint_ - kv.second.last_used > max_idle_paints; });
+  if (entries_.size() <= max_entries) return;
+  // Still too many lines in use at once (a text that changes every frame):
+  // keep the most recently painted ones.
+  std::vector<std::uint64_t> ages;
+  ages.reserve(entries_.size());
+  for (const auto& kv : entries_) ages.push_back(kv.second.last_used);
+  std::nth_element(ages.begin(), ages.begin() + static_cast<long>(ages.size() - max_entries / 2),
+                   ages.end());
+  const std::uint64_t cut = ages[ages.size() - max_entries / 2];
+  std::erase_if(entries_, [&](const auto& kv) { return kv.second.last_used < cut; });
+}
+
+void TextCache::clear() { entries_.clear(); }
+
+}  // namespace keno::sdl

@@ -1,0 +1,74 @@
+// Text through SDL2_ttf, rasterised at the output's real pixel size so it is
+// sharp at any window size and on high-DPI screens.
+//
+// Every line is rendered once into a texture and kept, keyed by its text, font,
+// colour and pixel size: a text that does not change from frame to frame is
+// not rasterised again. Lines that have not been painted for a while are
+// dropped, and the cache never holds more than `max_entries` lines.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+#include "runtime/services.hpp"
+
+namespace keno::sdl {
+
+class TextCache {
+ public:
+  static constexpr std::size_t max_entries = 512;
+  static constexpr std::uint64_t max_idle_paints = 120;
+  static constexpr int max_pixel_size = 400;
+
+  // Opens every font file of the font table; one that is missing or unreadable
+  // adds a message naming it to `problems`.
+  void load(const std::filesystem::path& font_dir, std::vector<std::string>& problems);
+
+  // The anchor is the top of the first line; x is the left end, centre or
+  // right end of each line by the alignment; '#' starts a new line one line
+  // height times the vertical scale further down.
+  void draw(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text);
+
+  // Call once per painted frame: ages the entries and drops the stale ones.
+  void end_paint();
+
+  // Cache statistics, for tests and for the developer.
+  std::size_t size() const { return entries_.size(); }
+  std::uint64_t rasterised() const { return rasterised_; }
+  void clear();
+
+ private:
+  struct Key {
+    std::string text;
+    int font;
+    std::uint32_t colour;
+    int pixel_size;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    TexturePtr texture;
+    int w = 0, h = 0;
+    std::uint64_t last_used = 0;
+  };
+
+  TTF_Font* font_at(std::string_view file, int pixel_size);
+  const Entry* line(SDL_Renderer* renderer, std::string_view text, int font, std::string_view file,
+                    std::uint32_t colour, int pixel_size);
+
+  std::filesystem::path font_dir_;
+  std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::uint64_t paint_ = 0;
+  std::uint64_t rasterised_ = 0;
+};
+
+}  // namespace keno::sdl
