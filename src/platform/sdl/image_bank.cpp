@@ -29,8 +29,8 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
     const int want_w = info.frames * info.width;
     if (surface->w != want_w || surface->h != info.height) {
       problems.push_back("image " + path.string() + " is " + std::to_string(surface->w) + "x" +
-                         std::to_string(surface->h) + ", expected " + std::to_string(want_w) +
-                         "x" + std::to_string(info.height) + " (" + std::to_string(info.frames) +
+                         std::to_string(surface->h) + ", expected " + std::to_string(want_w) + "x" +
+                         std::to_string(info.height) + " (" + std::to_string(info.frames) +
                          " frames of " + std::to_string(info.width) + "x" +
                          std::to_string(info.height) + ")");
       continue;

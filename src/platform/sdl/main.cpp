@@ -15,7 +15,8 @@ int main(int, char**) {
   options.asset_dir = keno::sdl::default_asset_dir();
   if (const char* dir = std::getenv("KENO_SCREENSHOT_DIR")) options.screenshot_dir = dir;
   unsigned long long frame_limit = 0;
-  if (const char* n = std::getenv("KENO_EXIT_AFTER_FRAMES")) frame_limit = std::strtoull(n, nullptr, 10);
+  if (const char* n = std::getenv("KENO_EXIT_AFTER_FRAMES"))
+    frame_limit = std::strtoull(n, nullptr, 10);
 
   keno::sdl::SdlGame game(std::move(options));
   if (!game.init()) return 1;

@@ -48,8 +48,8 @@ void MixerAudio::open(const std::filesystem::path& sound_dir, std::vector<std::s
   Mix_AllocateChannels(channel_count);
   for (std::size_t i = 0; i < sound_names.size(); ++i) {
     chunks_[i].reset(Mix_LoadWAV(files[i].c_str()));
-    if (!chunks_[i]) problems.push_back("cannot read sound " + files[i].string() + ": " +
-                                        Mix_GetError());
+    if (!chunks_[i])
+      problems.push_back("cannot read sound " + files[i].string() + ": " + Mix_GetError());
   }
 }
 

@@ -35,12 +35,12 @@ void Painter::paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayLis
             const double y1 = std::round(vp.y + std::min(c.y1, c.y2) * vp.scale);
             const double x2 = std::round(vp.x + std::max(c.x1, c.x2) * vp.scale);
             const double y2 = std::round(vp.y + std::max(c.y1, c.y2) * vp.scale);
-            const SDL_Rect r{static_cast<int>(x1), static_cast<int>(y1),
-                             static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
+            const SDL_Rect r{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                             static_cast<int>(y2 - y1)};
             if (r.w <= 0 || r.h <= 0) return;
             SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.colour >> 16),
-                                   static_cast<Uint8>(c.colour >> 8),
-                                   static_cast<Uint8>(c.colour), 255);
+                                   static_cast<Uint8>(c.colour >> 8), static_cast<Uint8>(c.colour),
+                                   255);
             SDL_RenderFillRect(renderer, &r);
           }
         },

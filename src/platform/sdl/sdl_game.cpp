@@ -18,7 +18,9 @@ namespace keno::sdl {
 
 namespace {
 
-void report(const std::string& message) { std::fprintf(stderr, "keno: %s\n", message.c_str()); }
+void report(const std::string& message) {
+  std::fprintf(stderr, "keno: %s\n", message.c_str());
+}
 
 // The window opens at the size asked for, or smaller on a screen that has no
 // room for it, keeping the game's proportions.
@@ -69,7 +71,9 @@ std::filesystem::path default_asset_dir() {
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {}
 
-SdlGame::~SdlGame() { shutdown(); }
+SdlGame::~SdlGame() {
+  shutdown();
+}
 
 bool SdlGame::init() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -93,13 +97,15 @@ bool SdlGame::init() {
 
   int w = options_.window_w, h = options_.window_h;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
-  else fit_to_display(w, h);
+  if (options_.hidden)
+    flags |= SDL_WINDOW_HIDDEN;
+  else
+    fit_to_display(w, h);
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
   flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #endif
-  window_.reset(SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 flags));
+  window_.reset(
+      SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window_) {
     report(std::string("cannot open a window: ") + SDL_GetError());
     return false;
@@ -132,9 +138,9 @@ bool SdlGame::init() {
   ads_ = make_platform_ads({renderer_.get(), options_.asset_dir});
   if (options_.wrap_ads) ads_ = options_.wrap_ads(std::move(ads_));
   keno::Random& random = options_.random ? *options_.random : own_random_;
-  app_ = std::make_unique<keno::App>(keno::Services{
-      audio_, random, *storage_, *ads_, *this,
-      keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}});
+  app_ = std::make_unique<keno::App>(
+      keno::Services{audio_, random, *storage_, *ads_, *this,
+                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}});
 
   // App start, and its first frame on screen at once.
   app_->launch();
@@ -218,8 +224,10 @@ void SdlGame::run_frames(int count) {
     if (paused() || overlay_active() || quit_) return;
     keno::FrameInput input = std::exchange(pending_, keno::FrameInput{});
     // Only the last frame of a batch is seen; the others need not draw.
-    if (i == count - 1) app_->frame(input, frame_);
-    else app_->frame(input, unseen_);
+    if (i == count - 1)
+      app_->frame(input, frame_);
+    else
+      app_->frame(input, unseen_);
     dirty_ = true;
   }
 }
@@ -315,8 +323,10 @@ void SdlGame::handle_window_event(const SDL_WindowEvent& event) {
 
 void SdlGame::set_paused(PauseReason reason, bool on) {
   const bool was = paused();
-  if (on) pause_reasons_ |= reason;
-  else pause_reasons_ &= ~static_cast<unsigned>(reason);
+  if (on)
+    pause_reasons_ |= reason;
+  else
+    pause_reasons_ &= ~static_cast<unsigned>(reason);
   if (paused() == was) return;
   if (paused()) {
     audio_.pause();

@@ -47,9 +47,9 @@ struct Options {
   // Where savedata.ini lives. Empty: SDL's pref path (keno/keno), or a store in
   // memory when there is none.
   std::filesystem::path save_dir;
-  bool memory_save = false;   // keep the save file in memory only (tools)
-  bool hidden = false;        // no window on screen (tools, screenshots)
-  bool pace = true;           // sleep between frames (not on the web)
+  bool memory_save = false;            // keep the save file in memory only (tools)
+  bool hidden = false;                 // no window on screen (tools, screenshots)
+  bool pace = true;                    // sleep between frames (not on the web)
   int window_w = 960, window_h = 640;  // initial window size, in points
   std::optional<std::uint64_t> seed;   // instead of the clock (tools)
   keno::Random* random = nullptr;      // instead of the game's own source (tools)

@@ -98,24 +98,58 @@ struct Field {
   double GameState::*d = nullptr;
 };
 
-#define INT_FIELD(f) Field{#f, &GameState::f, nullptr}
-#define DOUBLE_FIELD(f) Field{#f, nullptr, &GameState::f}
+#define INT_FIELD(f)           \
+  Field {                      \
+#f, &GameState::f, nullptr \
+  }
+#define DOUBLE_FIELD(f)        \
+  Field {                      \
+#f, nullptr, &GameState::f \
+  }
 
 constexpr Field fields[] = {
-    INT_FIELD(denom),          INT_FIELD(music),         INT_FIELD(theme),
-    INT_FIELD(speedpick),      INT_FIELD(firstlaunch),   DOUBLE_FIELD(credit),
-    DOUBLE_FIELD(overall),     INT_FIELD(wins),          INT_FIELD(losses),
-    INT_FIELD(extrachances),   INT_FIELD(extrawins),     DOUBLE_FIELD(bestwin),
-    INT_FIELD(zerohits),       INT_FIELD(ball10games),   INT_FIELD(ball10h0),
-    INT_FIELD(bet),            INT_FIELD(paid),          INT_FIELD(hit),
-    INT_FIELD(gameover),       INT_FIELD(tempsound),     INT_FIELD(marked),
-    DOUBLE_FIELD(sessionwagered), DOUBLE_FIELD(sessionmoney), DOUBLE_FIELD(sessionpercent),
-    INT_FIELD(spincount),      INT_FIELD(adisready),     DOUBLE_FIELD(denom2),
-    DOUBLE_FIELD(credits),     INT_FIELD(ispicking),     INT_FIELD(numberspicked),
-    INT_FIELD(showcredits),    DOUBLE_FIELD(session),    INT_FIELD(runthru),
-    INT_FIELD(same),           INT_FIELD(shuffleup),     INT_FIELD(leftside),
-    INT_FIELD(falldown),       INT_FIELD(waitingbonus),  INT_FIELD(extraballnumber1),
-    INT_FIELD(extraballnumber2), INT_FIELD(extraballnumber3), INT_FIELD(hitanextra),
+    INT_FIELD(denom),
+    INT_FIELD(music),
+    INT_FIELD(theme),
+    INT_FIELD(speedpick),
+    INT_FIELD(firstlaunch),
+    DOUBLE_FIELD(credit),
+    DOUBLE_FIELD(overall),
+    INT_FIELD(wins),
+    INT_FIELD(losses),
+    INT_FIELD(extrachances),
+    INT_FIELD(extrawins),
+    DOUBLE_FIELD(bestwin),
+    INT_FIELD(zerohits),
+    INT_FIELD(ball10games),
+    INT_FIELD(ball10h0),
+    INT_FIELD(bet),
+    INT_FIELD(paid),
+    INT_FIELD(hit),
+    INT_FIELD(gameover),
+    INT_FIELD(tempsound),
+    INT_FIELD(marked),
+    DOUBLE_FIELD(sessionwagered),
+    DOUBLE_FIELD(sessionmoney),
+    DOUBLE_FIELD(sessionpercent),
+    INT_FIELD(spincount),
+    INT_FIELD(adisready),
+    DOUBLE_FIELD(denom2),
+    DOUBLE_FIELD(credits),
+    INT_FIELD(ispicking),
+    INT_FIELD(numberspicked),
+    INT_FIELD(showcredits),
+    DOUBLE_FIELD(session),
+    INT_FIELD(runthru),
+    INT_FIELD(same),
+    INT_FIELD(shuffleup),
+    INT_FIELD(leftside),
+    INT_FIELD(falldown),
+    INT_FIELD(waitingbonus),
+    INT_FIELD(extraballnumber1),
+    INT_FIELD(extraballnumber2),
+    INT_FIELD(extraballnumber3),
+    INT_FIELD(hitanextra),
 };
 
 // A field by name; numbered arrays by name and index: n17, z3, hitball5,
@@ -162,8 +196,7 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 std::pair<std::string, int> name_and_limit(std::string_view arg) {
   const std::size_t comma = arg.find(',');
   if (comma == std::string_view::npos) return {std::string(arg), 3600};
-  return {std::string(arg.substr(0, comma)),
-          std::atoi(std::string(arg.substr(comma + 1)).c_str())};
+  return {std::string(arg.substr(0, comma)), std::atoi(std::string(arg.substr(comma + 1)).c_str())};
 }
 
 void tap(keno::sdl::SdlGame& game, double x, double y) {
@@ -190,7 +223,9 @@ void press_back(keno::sdl::SdlGame& game) {
   game.run_frames(1);
 }
 
-void print_number(const char* name, double v) { std::printf("%s=%.17g\n", name, v); }
+void print_number(const char* name, double v) {
+  std::printf("%s=%.17g\n", name, v);
+}
 
 }  // namespace
 
@@ -243,7 +278,8 @@ int main(int argc, char** argv) {
   };
 
   keno::sdl::SdlGame game(std::move(options));
-  if (print_sounds) game.audio().listener = [](const std::string& s) { std::printf("sound %s\n", s.c_str()); };
+  if (print_sounds)
+    game.audio().listener = [](const std::string& s) { std::printf("sound %s\n", s.c_str()); };
   if (!game.init()) return 1;
 
   for (const std::string_view action : actions) {
@@ -282,9 +318,12 @@ int main(int argc, char** argv) {
       if (eq == std::string_view::npos) return fail("set wants FIELD=VALUE");
       const FieldRef f = find_field(state, arg.substr(0, eq));
       const double v = std::atof(std::string(arg.substr(eq + 1)).c_str());
-      if (f.i) *f.i = static_cast<int>(v);
-      else if (f.d) *f.d = v;
-      else return fail("set: no field " + std::string(arg.substr(0, eq)));
+      if (f.i)
+        *f.i = static_cast<int>(v);
+      else if (f.d)
+        *f.d = v;
+      else
+        return fail("set: no field " + std::string(arg.substr(0, eq)));
     } else if (verb == "print") {
       const FieldRef f = find_field(state, arg);
       if (!f.i && !f.d) return fail("print: no field " + std::string(arg));

@@ -30,6 +30,13 @@ void TextCache::load(const std::filesystem::path& font_dir, std::vector<std::str
   clear();
   fonts_.clear();
   for (const keno::FontInfo& info : keno::fonts) {
+    // Several numbered fonts share a file: one message per file.
+    bool seen = false;
+    for (const keno::FontInfo& other : keno::fonts) {
+      if (&other == &info) break;
+      if (other.file == info.file) seen = true;
+    }
+    if (seen) continue;
     const std::filesystem::path path = font_dir / std::string(info.file);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -104,13 +111,15 @@ void TextCache::draw(SDL_Renderer* renderer, const Viewport& vp, const keno::Tex
       if (const Entry* e = line(renderer, one, text.font, info->file, text.colour, pixel_size)) {
         const double w = e->w * stretch;
         double left = vp.x + text.x * vp.scale;
-        if (text.align == keno::Align::Centre) left -= w / 2;
-        else if (text.align == keno::Align::Right) left -= w;
+        if (text.align == keno::Align::Centre)
+          left -= w / 2;
+        else if (text.align == keno::Align::Right)
+          left -= w;
         const double top = vp.y + (text.y + index * line_step) * vp.scale;
         if (stretch == 1) {
           // Whole pixels keep the glyphs exactly as rasterised.
-          const SDL_Rect dst{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                             e->w, e->h};
+          const SDL_Rect dst{static_cast<int>(std::lround(left)),
+                             static_cast<int>(std::lround(top)), e->w, e->h};
           SDL_RenderCopy(renderer, e->texture.get(), nullptr, &dst);
         } else {
           const SDL_FRect dst{static_cast<float>(left), static_cast<float>(std::round(top)),
@@ -140,6 +149,8 @@ void TextCache::end_paint() {
   std::erase_if(entries_, [&](const auto& kv) { return kv.second.last_used < cut; });
 }
 
-void TextCache::clear() { entries_.clear(); }
+void TextCache::clear() {
+  entries_.clear();
+}
 
 }  // namespace keno::sdl
