@@ -1,0 +1,349 @@
+#include "platform/sdl/house_ad_overlay.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "platform/sdl/letterbox.hpp"
+#include "runtime/fonts.hpp"
+
+namespace keno::sdl {
+namespace {
+
+constexpr double logical_w = 960, logical_h = 640;
+// A fetch from an ad network takes about this long; the house ad pretends to.
+constexpr auto min_delay = std::chrono::milliseconds(500);
+constexpr auto max_delay = std::chrono::milliseconds(2000);
+
+constexpr SDL_Color white{255, 255, 255, 255};
+constexpr SDL_Color shade{28, 28, 36, 235};
+constexpr SDL_Color badge{255, 210, 63, 255};
+constexpr SDL_Color ink{20, 20, 30, 255};
+
+void fill_circle(SDL_Renderer* r, float cx, float cy, float radius, SDL_Color c) {
+  constexpr int segments = 40;
+  std::vector<SDL_Vertex> v;
+  v.reserve(segments * 3);
+  const SDL_FPoint none{0, 0};
+  for (int i = 0; i < segments; ++i) {
+    const double a0 = 2 * std::numbers::pi * i / segments,
+                 a1 = 2 * std::numbers::pi * (i + 1) / segments;
+    v.push_back({{cx, cy}, c, none});
+    v.push_back({{cx + radius * static_cast<float>(std::cos(a0)),
+                  cy + radius * static_cast<float>(std::sin(a0))},
+                 c,
+                 none});
+    v.push_back({{cx + radius * static_cast<float>(std::cos(a1)),
+                  cy + radius * static_cast<float>(std::sin(a1))},
+                 c,
+                 none});
+  }
+  SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void thick_line(SDL_Renderer* r, SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0) return;
+  const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  const SDL_FPoint none{0, 0};
+  const SDL_Vertex v[4] = {{{a.x + nx, a.y + ny}, c, none},
+                           {{a.x - nx, a.y - ny}, c, none},
+                           {{b.x - nx, b.y - ny}, c, none},
+                           {{b.x + nx, b.y + ny}, c, none}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, nullptr, v, 4, order, 6);
+}
+
+void fill(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c) {
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(r, &rect);
+}
+
+// Seven-segment digits, for when the font cannot be opened: segments a to g
+// (top, top right, bottom right, bottom, bottom left, top left, middle).
+void segment_digit(SDL_Renderer* r, int digit, const SDL_FRect& box, SDL_Color c) {
+  static constexpr unsigned char lit[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                            0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const float t = box.w / 5;  // stroke
+  const float x0 = box.x, x1 = box.x + box.w - t;
+  const float y0 = box.y, ym = box.y + (box.h - t) / 2, y1 = box.y + box.h - t;
+  const float hw = box.w, vh = box.h / 2;
+  const SDL_FRect seg[7] = {{x0, y0, hw, t}, {x1, y0, t, vh}, {x1, ym, t, vh}, {x0, y1, hw, t},
+                            {x0, ym, t, vh}, {x0, y0, t, vh}, {x0, ym, hw, t}};
+  for (int s = 0; s < 7; ++s)
+    if (lit[digit] & (1u << s)) fill(r, seg[s], c);
+}
+
+}  // namespace
+
+house_ads::Decoder image_file_decoder() {
+  return [](const std::filesystem::path& file) -> std::optional<house_ads::Picture> {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    house_ads::Picture p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    p.rgba.resize(row * static_cast<std::size_t>(p.height));
+    if (SDL_LockSurface(rgba) == 0) {
+      const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+      for (int y = 0; y < p.height; ++y)
+        std::memcpy(p.rgba.data() + row * static_cast<std::size_t>(y),
+                    pixels + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y),
+                    row);
+      SDL_UnlockSurface(rgba);
+    } else {
+      p = {};
+    }
+    SDL_FreeSurface(rgba);
+    if (p.rgba.empty()) return std::nullopt;
+    return p;
+  };
+}
+
+HouseAdOverlay::HouseAdOverlay(house_ads::HouseAdService& service, std::filesystem::path font_file,
+                               Clock clock)
+    : service_(service), font_file_(std::move(font_file)), clock_(std::move(clock)) {}
+
+HouseAdOverlay::~HouseAdOverlay() {
+  release_textures();
+  if (font_) TTF_CloseFont(font_);
+  if (ttf_started_) TTF_Quit();
+}
+
+void HouseAdOverlay::release_textures() {
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  for (SDL_Texture*& t : digits_) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  if (label_) SDL_DestroyTexture(label_);
+  label_ = nullptr;
+}
+
+bool HouseAdOverlay::active() const {
+  return service_.showing() != nullptr;
+}
+
+void HouseAdOverlay::start_if_new() {
+  auto now = service_.showing();
+  if (now == current_) return;
+  current_ = std::move(now);
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  shown_at_ = clock_();
+}
+
+bool HouseAdOverlay::closable() const {
+  return current_ && clock_() - shown_at_ >= countdown_ms;
+}
+
+void HouseAdOverlay::close() {
+  service_.dismiss();
+  current_.reset();
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+}
+
+HouseAdOverlay::Box HouseAdOverlay::close_box() {
+  return {894, 18, 48, 48};
+}
+
+SDL_FRect HouseAdOverlay::to_output(const Box& b) const {
+  const double scale = viewport_.w / logical_w;
+  return {static_cast<float>(viewport_.x + b.x * scale),
+          static_cast<float>(viewport_.y + b.y * scale), static_cast<float>(b.w * scale),
+          static_cast<float>(b.h * scale)};
+}
+
+bool HouseAdOverlay::on_close_button(double px, double py) const {
+  const SDL_FRect r = to_output(close_box());
+  // A finger is broader than the cross: a margin of a third around it counts.
+  const double margin = r.w / 3;
+  return px >= r.x - margin && px < r.x + r.w + margin && py >= r.y - margin &&
+         py < r.y + r.h + margin;
+}
+
+void HouseAdOverlay::handle_event(const SDL_Event& event) {
+  start_if_new();
+  if (!current_) return;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONUP: {
+      // Touches come as finger events; their mouse copies are dropped.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      if (!renderer_ || !closable()) return;
+      int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+      SDL_GetWindowSize(SDL_RenderGetWindow(renderer_), &win_w, &win_h);
+      SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+      if (on_close_button(points_to_pixels(event.button.x, win_w, out_w),
+                          points_to_pixels(event.button.y, win_h, out_h)))
+        close();
+      return;
+    }
+    case SDL_FINGERUP: {
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      if (!renderer_ || !closable()) return;
+      int out_w = 0, out_h = 0;
+      SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+      if (on_close_button(static_cast<double>(event.tfinger.x) * out_w,
+                          static_cast<double>(event.tfinger.y) * out_h))
+        close();
+      return;
+    }
+    case SDL_KEYUP:
+      // The back key closes an interstitial once it may be closed, as on a phone.
+      if (event.key.keysym.scancode != SDL_SCANCODE_AC_BACK &&
+          event.key.keysym.scancode != SDL_SCANCODE_ESCAPE)
+        return;
+      if (closable()) close();
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      release_textures();
+      return;
+    default:
+      return;
+  }
+}
+
+void HouseAdOverlay::render(SDL_Renderer* renderer, const SDL_Rect& viewport) {
+  if (renderer != renderer_) release_textures();
+  renderer_ = renderer;
+  viewport_ = viewport;
+  start_if_new();
+  if (!current_) return;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // The interstitial covers everything, the bars included.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  draw_picture(renderer, viewport);
+  draw_badge(renderer);
+  draw_close_control(renderer);
+}
+
+void HouseAdOverlay::draw_picture(SDL_Renderer* renderer, const SDL_Rect& viewport) {
+  if (!picture_) {
+    picture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                 current_->width, current_->height);
+    if (!picture_) return;
+    SDL_UpdateTexture(picture_, nullptr, current_->rgba.data(), current_->width * 4);
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
+  }
+  // Fitted into the game's area, its shape kept.
+  const double scale = std::min(viewport.w / static_cast<double>(current_->width),
+                                viewport.h / static_cast<double>(current_->height));
+  const int w = static_cast<int>(std::lround(current_->width * scale));
+  const int h = static_cast<int>(std::lround(current_->height * scale));
+  const SDL_Rect dst{viewport.x + (viewport.w - w) / 2, viewport.y + (viewport.h - h) / 2, w, h};
+  SDL_RenderCopy(renderer, picture_, nullptr, &dst);
+}
+
+// Opens the font at the size the countdown needs at this scale.
+SDL_Texture* HouseAdOverlay::digit_texture(SDL_Renderer* renderer, int digit) {
+  if (digits_[digit]) return digits_[digit];
+  if (!font_ && !font_tried_) {
+    font_tried_ = true;
+    if (!TTF_WasInit()) ttf_started_ = TTF_Init() == 0;
+    if (TTF_WasInit()) font_ = TTF_OpenFont(font_file_.string().c_str(), 64);
+  }
+  if (!font_) return nullptr;
+  const char text[2] = {static_cast<char>('0' + digit), '\0'};
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font_, text, white);
+  if (!s) return nullptr;
+  digits_[digit] = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_FreeSurface(s);
+  if (digits_[digit]) SDL_SetTextureScaleMode(digits_[digit], SDL_ScaleModeLinear);
+  return digits_[digit];
+}
+
+SDL_Texture* HouseAdOverlay::label_texture(SDL_Renderer* renderer) {
+  if (label_) return label_;
+  digit_texture(renderer, 0);  // opens the font
+  if (!font_) return nullptr;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font_, "Ad", ink);
+  if (!s) return nullptr;
+  label_ = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_FreeSurface(s);
+  if (label_) SDL_SetTextureScaleMode(label_, SDL_ScaleModeLinear);
+  return label_;
+}
+
+void HouseAdOverlay::draw_badge(SDL_Renderer* renderer) {
+  const SDL_FRect box = to_output({18, 18, 46, 28});
+  fill(renderer, box, badge);
+  SDL_Texture* label = label_texture(renderer);
+  if (!label) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(label, nullptr, nullptr, &tw, &th);
+  const float h = box.h * 0.8f, w = h * static_cast<float>(tw) / static_cast<float>(th);
+  const SDL_FRect dst{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+  SDL_RenderCopyF(renderer, label, nullptr, &dst);
+}
+
+void HouseAdOverlay::draw_close_control(SDL_Renderer* renderer) {
+  const SDL_FRect box = to_output(close_box());
+  const float cx = box.x + box.w / 2, cy = box.y + box.h / 2, radius = box.w / 2;
+  fill_circle(renderer, cx, cy, radius, white);
+  fill_circle(renderer, cx, cy, radius * 0.9f, shade);
+  if (closable()) {
+    const float arm = radius * 0.42f, stroke = std::max(2.0f, radius * 0.16f);
+    thick_line(renderer, {cx - arm, cy - arm}, {cx + arm, cy + arm}, stroke, white);
+    thick_line(renderer, {cx - arm, cy + arm}, {cx + arm, cy - arm}, stroke, white);
+    return;
+  }
+  // Whole seconds left, counted down 3, 2, 1.
+  const std::uint64_t elapsed = clock_() - shown_at_;
+  const int left = static_cast<int>((countdown_ms - elapsed + 999) / 1000);
+  const int digit = std::clamp(left, 1, 9);
+  if (SDL_Texture* t = digit_texture(renderer, digit)) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const float h = radius * 1.3f, w = h * static_cast<float>(tw) / static_cast<float>(th);
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_RenderCopyF(renderer, t, nullptr, &dst);
+  } else {
+    const float h = radius, w = radius * 0.6f;
+    segment_digit(renderer, digit, {cx - w / 2, cy - h / 2, w, h}, white);
+  }
+}
+
+HouseAds::HouseAds(const AdEnvironment& env, bool enabled)
+    : service_({env.asset_dir / "ads" / "house_ad.png", image_file_decoder(), min_delay, max_delay,
+                enabled}),
+      overlay_(service_, env.asset_dir / "fonts" / std::string(find_font(3)->file)) {}
+
+// The overlay's textures go first, while the renderer is alive; then the
+// service stops its worker.
+HouseAds::~HouseAds() {
+  overlay_.release_textures();
+}
+
+void HouseAds::init(std::string_view interstitial_id, std::string_view app_id) {
+  service_.init(interstitial_id, app_id);
+}
+
+void HouseAds::load() {
+  service_.load();
+}
+
+std::string HouseAds::status() {
+  return service_.status();
+}
+
+void HouseAds::show() {
+  service_.show();
+}
+
+}  // namespace keno::sdl
