@@ -195,4 +195,78 @@ TEST(RuntimeFrame, AnimationWrapsAtTheFrameCount) {
   EXPECT_NEAR(a->frame, std::fmod(14 * 0.6, 8.0), 1e-9);
 }
 
+// Objects are found and counted by kind and by name, and a removed one is
+// gone from the count at once, before the end of the frame.
+TEST(RuntimeFrame, CountsByKindAndNameFollowCreationAndRemoval) {
+  Log log;
+  struct Member : Object {
+    explicit Member(int k) : Object("Cell", k) {}
+  };
+  Rig rig([&](World& w, std::string_view screen) {
+    if (screen != "S") return;
+    for (int k = 1; k <= 3; ++k) w.create<Member>(k);
+    w.create<Probe>(log, "Lone");
+  });
+  rig.world.start("S");
+  EXPECT_EQ(rig.world.count("Cell"), 3);
+  EXPECT_EQ(rig.world.count("Cell2"), 1);
+  EXPECT_EQ(rig.world.count("Lone"), 1);
+  EXPECT_EQ(rig.world.count("Cell4"), 0);
+  EXPECT_EQ(rig.world.find("Cell2")->number(), 2);
+  rig.world.remove(*rig.world.find("Cell2"));
+  EXPECT_EQ(rig.world.count("Cell"), 2);
+  EXPECT_FALSE(rig.world.exists("Cell2"));
+  EXPECT_EQ(rig.world.find("Cell2"), nullptr);
+  EXPECT_EQ(rig.world.find("Cell")->number(), 1);
+  rig.world.remove_all("Cell");
+  EXPECT_FALSE(rig.world.exists("Cell"));
+  rig.world.create<Member>(2);
+  rig.step();
+  EXPECT_EQ(rig.world.count("Cell"), 1);
+  EXPECT_EQ(rig.world.find("Cell")->name(), "Cell2");
+  rig.world.go_to("Empty");
+  rig.step();
+  EXPECT_EQ(rig.world.count("Cell"), 0);
+  EXPECT_EQ(rig.world.count("Lone"), 0);
+}
+
+// Overlaps follow the objects on screen frame by frame: an asker or a target
+// created during a frame takes part from the next overlap phase on, a
+// removed one at once stops.
+TEST(RuntimeFrame, OverlapsFollowCreationRemovalAndMotion) {
+  Log log;
+  struct Seeker : Object {
+    Seeker(Log& l, std::string name) : Object(std::move(name)), log(l) { set_area(0, 0, 10, 10); }
+    std::string_view overlap_kind() const override { return "Target"; }
+    void on_overlap(Context& ctx, Object& other) override {
+      log.lines.push_back(name() + " meets " + other.name() + " @" +
+                          std::to_string(ctx.world.frame_number()));
+    }
+    Log& log;
+  };
+  struct Target : Object {
+    explicit Target(int k, double at) : Object("Target", k) {
+      set_area(0, 0, 10, 10);
+      x = at;
+    }
+  };
+  Rig rig([](World&, std::string_view) {});
+  rig.world.start("S");
+  rig.world.create<Target>(1, 5);
+  rig.step();  // no one asks yet
+  rig.world.create<Seeker>(log, "A");
+  rig.step();
+  Target& far = rig.world.create<Target>(2, 50);
+  rig.step();
+  far.x = 0;  // moved onto A
+  rig.step();
+  rig.world.remove(*rig.world.find("Target1"));
+  rig.step();
+  rig.world.remove(*rig.world.find("A"));
+  rig.step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"A meets Target1 @2", "A meets Target1 @3",
+                                                 "A meets Target1 @4", "A meets Target2 @4",
+                                                 "A meets Target2 @5"}));
+}
+
 }  // namespace

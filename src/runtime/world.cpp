@@ -55,13 +55,26 @@ void World::adopt(std::unique_ptr<Object> object) {
   ref.world_ = this;
   ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
+  census_add(ref, 1);
   draw_order_dirty_ = true;
   ref.on_create(*ctx_);
+}
+
+void World::census_add(const Object& object, int delta) {
+  ++population_;
+  const auto add = [&](const std::string& key) {
+    auto it = census_.find(key);
+    if (it == census_.end()) it = census_.emplace(key, 0).first;
+    it->second += delta;
+  };
+  add(object.kind_);
+  if (object.name_ != object.kind_) add(object.name_);
 }
 
 void World::remove(Object& object) {
   if (!object.alive_) return;
   object.alive_ = false;
+  census_add(object, -1);
   object.timers_.fill(0);
   object.running_ = 0;
   object.due_ = 0;
@@ -74,16 +87,15 @@ void World::remove_all(std::string_view kind_or_name) {
 }
 
 Object* World::find(std::string_view kind_or_name) const {
+  if (!exists(kind_or_name)) return nullptr;
   for (const auto& o : objects_)
     if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) return o.get();
   return nullptr;
 }
 
 int World::count(std::string_view kind_or_name) const {
-  int n = 0;
-  for (const auto& o : objects_)
-    if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) ++n;
-  return n;
+  const auto it = census_.find(kind_or_name);
+  return it == census_.end() ? 0 : it->second;
 }
 
 void World::start(std::string_view screen) { build_screen(screen, true); }
@@ -194,26 +206,37 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   }
 }
 
-void World::run_overlaps() {
-  const std::size_t n = objects_.size();
-  std::string_view gathered;  // the kind overlap_scratch_ holds
-  bool have_gathered = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    Object& a = *objects_[i];
-    if (!a.alive_) continue;
-    const std::string_view wanted = a.overlap_kind();
+void World::gather_overlaps() {
+  overlap_askers_.clear();
+  overlap_groups_.clear();
+  for (const auto& o : objects_) {
+    if (!o->alive_) continue;
+    const std::string_view wanted = o->overlap_kind();
     if (wanted.empty()) continue;
-    // Few objects ask, nearly always for the same kind: gather it once.
-    if (!have_gathered || wanted != gathered) {
-      overlap_scratch_.clear();
-      for (std::size_t j = 0; j < n; ++j)
-        if (objects_[j]->alive_ && objects_[j]->kind_ == wanted)
-          overlap_scratch_.push_back(objects_[j].get());
-      gathered = wanted;
-      have_gathered = true;
+    std::size_t g = 0;
+    while (g < overlap_groups_.size() && overlap_groups_[g].kind != wanted) ++g;
+    if (g == overlap_groups_.size()) {
+      OverlapGroup group{std::string(wanted), {}};
+      for (const auto& b : objects_)
+        if (b->alive_ && b->kind_ == wanted) group.targets.push_back(b.get());
+      overlap_groups_.push_back(std::move(group));
     }
+    overlap_askers_.push_back({o.get(), g});
+  }
+  gathered_population_ = population_;
+}
+
+void World::run_overlaps() {
+  // Who asks and who is asked for change only when objects are created or
+  // removed, far less often than frames run.
+  if (population_ != gathered_population_) gather_overlaps();
+  // Objects created by a handler of this phase take part from the next
+  // frame; removed ones are passed over at once.
+  for (const OverlapAsker& asker : overlap_askers_) {
+    Object& a = *asker.object;
+    if (!a.alive_) continue;
     const Rect ra = a.area();
-    for (Object* b : overlap_scratch_) {
+    for (Object* b : overlap_groups_[asker.group].targets) {
       if (!a.alive_) break;
       if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx_, *b);
     }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/image_table.hpp"
@@ -103,7 +104,9 @@ class Object {
   virtual void on_touch(Context&) {}
   virtual void on_timer(Context&, int /*n*/) {}
   // The kind of object whose overlaps with this one it wants to hear of
-  // ("" for none): on_overlap runs every frame the two areas intersect.
+  // ("" for none): on_overlap runs every frame the two areas intersect. The
+  // world asks when objects are created or removed, so the answer must stay
+  // the same for the object's whole life.
   virtual std::string_view overlap_kind() const { return {}; }
   virtual void on_overlap(Context&, Object& /*other*/) {}
 
@@ -168,7 +171,7 @@ class World {
   // Objects alive on screen, by kind or by name.
   Object* find(std::string_view kind_or_name) const;
   int count(std::string_view kind_or_name) const;
-  bool exists(std::string_view kind_or_name) const { return find(kind_or_name) != nullptr; }
+  bool exists(std::string_view kind_or_name) const { return count(kind_or_name) > 0; }
   template <class F>
   void for_each(std::string_view kind_or_name, F&& f) const {
     for (const auto& o : objects_)
@@ -187,10 +190,12 @@ class World {
 
  private:
   void adopt(std::unique_ptr<Object> object);
+  void census_add(const Object& object, int delta);
   void build_screen(std::string_view screen, bool game_start);
   void run_timers();
   void run_touch(const Touch& touch);
   void collect_garbage();
+  void gather_overlaps();
   void run_overlaps();
   void draw(Canvas& canvas);
 
@@ -203,7 +208,29 @@ class World {
   bool has_dead_ = false;
   std::vector<Object*> draw_order_;  // by layer, then object order
   bool draw_order_dirty_ = true;
-  std::vector<Object*> overlap_scratch_;
+  // Live objects by kind and by name (once when the two are the same), kept
+  // at creation and removal: controls ask whether an object exists every
+  // frame, and a scan of the whole screen for each question is most of a
+  // frame's cost.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> census_;
+  std::uint64_t population_ = 0;  // changes with every creation and removal
+  // The objects that ask for overlaps and the objects of each kind they ask
+  // for, as gathered when the population was gathered_population_.
+  struct OverlapGroup {
+    std::string kind;
+    std::vector<Object*> targets;
+  };
+  struct OverlapAsker {
+    Object* object;
+    std::size_t group;
+  };
+  std::uint64_t gathered_population_ = ~std::uint64_t{0};
+  std::vector<OverlapGroup> overlap_groups_;
+  std::vector<OverlapAsker> overlap_askers_;
   std::uint64_t frame_number_ = 0;
   std::uint64_t next_seq_ = 0;
 };
