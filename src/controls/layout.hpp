@@ -50,9 +50,28 @@ constexpr double column_left = 12, column_right = 192, column_centre = 102;
 constexpr double paytable_header_y = 100;
 constexpr double paytable_pitch = 22;
 constexpr double paytable_row_y(int k) { return paytable_header_y + paytable_pitch * k; }
-constexpr double badge_y = 334;
+constexpr double badge_y = 344;
 constexpr int badge_font = 1;  // also the font of the extra-ball numbers
 constexpr double marked_y = 380, hit_y = 406;
+// The red band behind a paytable row: the column's width and a little more,
+// a little less than one row tall.
+constexpr double band_left = column_left - 4, band_right = column_right + 4;
+constexpr double band_top = 1, band_bottom = 21;  // from the row's y
+// Font 5 labels stand this much lower than the font 0 values beside them, so
+// that the two share a baseline.
+constexpr double label_dy = 3;
+// Idle advertisement for the extra draw, centred on the column.
+constexpr double idle_ad_y1 = 5, idle_ad_y2 = 24, idle_ad_y3 = 55, idle_ad_y4 = 74;
+
+// The BET, PAID and CREDIT fields of the bottom strip: labels left, values
+// right-aligned at the field's right end. CREDIT stands on OpenButtonLong.
+constexpr double strip_text_y = 609;
+constexpr double bet_label_x = 12, bet_value_x = 124;
+constexpr double paid_label_x = 150, paid_value_x = 390;
+constexpr double credit_label_x = 432, credit_value_x = 708;
+
+// The price on BUY, below the button's own lettering.
+constexpr double price_dy = 26;
 
 // Prompt line, centred between the paytable column and the tube.
 constexpr double prompt_x = (column_right + tube_x) / 2, prompt_y = 522;
@@ -63,8 +82,9 @@ constexpr double bonustext_x = 280, bonustext_y = 96;
 constexpr double de_x = 70, de_y = 330, de_pitch = 120;
 constexpr double info_x = 150, play_x = 610, title_buttons_y = 480;
 
-// Help screen.
+// Help screen: the tops of the four paragraphs.
 constexpr double return_x = 380, return_y = 560;
+constexpr double help_y1 = 98, help_y2 = 201, help_y3 = 304, help_y4 = 386;
 
 // Ad break.
 constexpr double summary_y = 230, summary_pitch = 40;
