@@ -1,6 +1,12 @@
 // The game's numbered fonts. A text's anchor is the top of its first line: x is
 // its left end, centre or right end by its alignment; '#' starts a new line
 // one line height (times the vertical scale) further down.
+//
+// The sizes are chosen so that every text of the three screens fits its place
+// at its widest (a balance of $99999.99, a payout of 25000, the help text's
+// longest line); tests/text_layout_test.cpp checks that with the widths
+// measured from these files. After changing a face or a size, run
+// tools/font_metrics.py.
 #pragma once
 
 #include <string_view>
@@ -15,11 +21,11 @@ struct FontInfo {
 };
 
 inline constexpr FontInfo fonts[] = {
-    {0, "DejaVuSans-Bold.ttf", 16, 19},
-    {1, "DejaVuSans-Bold.ttf", 24, 28},
-    {2, "DejaVuSans.ttf", 14, 17},
-    {3, "DejaVuSans-Bold.ttf", 22, 26},
-    {5, "DejaVuSansCondensed-Bold.ttf", 14, 17},
+    {0, "DejaVuSans-Bold.ttf", 18, 21},           // counters, paytable, prompt, header, help
+    {1, "DejaVuSans-Bold.ttf", 24, 28},           // denomination badge, "EXTRA DRAW"
+    {2, "DejaVuSans-Bold.ttf", 14, 17},           // the idle advertisement's small lines
+    {3, "DejaVuSans-Bold.ttf", 22, 26},           // price on BUY, the ad-break summary
+    {5, "DejaVuSansCondensed-Bold.ttf", 15, 18},  // counter labels
 };
 
 inline constexpr const FontInfo* find_font(int number) {
