@@ -1,5 +1,10 @@
-// The texts of the three screens.
-// TODO(screens): the full play-screen display, header and help text.
+// The texts of the three screens: the play-screen display drawn by
+// ControllerGame, the title header and the help text. All of it is drawn
+// anew every frame from GameState and changes nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "controls/layout.hpp"
 #include "controls/screens.hpp"
 #include "keno/common.hpp"
@@ -7,19 +12,201 @@
 
 namespace keno {
 
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t yellow = 0xFFFF00;
+constexpr std::uint32_t light_yellow = 0xFFFF80;
+constexpr std::uint32_t red = 0xFF0000;
+constexpr std::uint32_t dark_red = 0xDF0000;
+constexpr std::uint32_t black = 0x000000;
+
+constexpr int counter_font = 0;
+constexpr int badge_font = 1;
+constexpr int advert_font = 2;
+constexpr int price_font = 3;
+constexpr int label_font = 5;
+
+void text(Canvas& canvas, std::string s, int font, double x, double y, std::uint32_t colour,
+          Align align, double xscale = 1, double yscale = 1) {
+  canvas.text({std::move(s), font, x, y, colour, align, xscale, yscale});
+}
+
+// The paytable's multiplier for `spots` marked and `hits` caught; 0 outside
+// the table (fewer than 3 spots).
+// TODO(screens): read it from the Paytable once that is in.
+int pay_multiplier(int spots, int hits) {
+  static constexpr int table[11][11] = {
+      {},
+      {},
+      {},
+      {0, 0, 3, 29},
+      {0, 0, 1, 12, 31},
+      {0, 0, 1, 4, 13, 100},
+      {0, 0, 0, 4, 7, 25, 200},
+      {0, 0, 0, 2, 6, 15, 34, 400},
+      {0, 0, 0, 1, 4, 11, 20, 75, 800},
+      {0, 0, 0, 1, 3, 5, 10, 31, 240, 2000},
+      {0, 0, 0, 0, 3, 5, 8, 14, 40, 500, 2500},
+  };
+  if (spots < 3 || spots > 10 || hits < 0 || hits > spots) return 0;
+  return table[spots][hits];
+}
+
+// The row of the current hit count is lit exactly when the game, at that
+// count, wins or falls one hit short of winning.
+bool band_lit(int hit, int numberspicked) {
+  if (hit < 1 || hit > 10) return false;
+  if (hit == 1) return numberspicked < 6;
+  if (hit == 2) return numberspicked < 10;
+  return true;
+}
+
+std::string badge_text(int denom) {
+  if (denom == 100) return "$1";
+  return number_text(denom) + "\xC2\xA2";  // the cent sign
+}
+
+void draw_hit_band(const GameState& s, Canvas& canvas) {
+  if (!band_lit(s.hit, s.numberspicked)) return;
+  const double y = layout::paytable_row_y(s.hit);
+  canvas.rect(
+      {layout::band_left, y + layout::band_top, layout::band_right, y + layout::band_bottom, red});
+}
+
+void draw_labels(Canvas& canvas) {
+  using namespace layout;
+  const double strip = strip_text_y + label_dy;
+  text(canvas, "BET", label_font, bet_label_x, strip, white, Align::Left);
+  text(canvas, "PAID", label_font, paid_label_x, strip, white, Align::Left);
+  text(canvas, "CREDIT", label_font, credit_label_x, strip, white, Align::Left);
+  text(canvas, "MARKED", label_font, column_left, marked_y + label_dy, white, Align::Left);
+  text(canvas, "HIT", label_font, column_left, hit_y + label_dy, white, Align::Left);
+}
+
+void draw_badge(const GameState& s, Canvas& canvas) {
+  const std::string badge = badge_text(s.denom);
+  text(canvas, badge, badge_font, layout::column_centre + 1, layout::badge_y + 1, yellow,
+       Align::Centre);
+  text(canvas, badge, badge_font, layout::column_centre, layout::badge_y, black, Align::Centre);
+}
+
+void draw_counters(const GameState& s, Canvas& canvas) {
+  using namespace layout;
+  const std::string credit =
+      s.showcredits == 1 ? number_text(s.credits) : "$" + number_text(s.credit);
+  text(canvas, number_text(s.bet), counter_font, bet_value_x, strip_text_y, yellow, Align::Right);
+  text(canvas, number_text(s.paid), counter_font, paid_value_x, strip_text_y, yellow, Align::Right);
+  text(canvas, credit, counter_font, credit_value_x, strip_text_y, yellow, Align::Right);
+  text(canvas, number_text(s.numberspicked), counter_font, column_right, marked_y, yellow,
+       Align::Right);
+  text(canvas, number_text(s.hit), counter_font, column_right, hit_y, yellow, Align::Right);
+}
+
+void draw_prompt(const GameState& s, Canvas& canvas) {
+  if (s.ispicking != 0) return;
+  const char* prompt =
+      s.session == 0 ? "MAKE BET - MARK SPOTS AND TOUCH START" : "CHANGE BET OR TOUCH START";
+  text(canvas, prompt, counter_font, layout::prompt_x, layout::prompt_y, white, Align::Centre);
+}
+
+void draw_paytable(const GameState& s, Canvas& canvas) {
+  using namespace layout;
+  text(canvas, "HITS", counter_font, column_left, paytable_header_y, white, Align::Left);
+  text(canvas, "WIN", counter_font, column_right, paytable_header_y, white, Align::Right);
+  const int spots = s.numberspicked;
+  for (int k = 1; k <= spots; ++k) {
+    const double y = paytable_row_y(k);
+    const int amount = spots >= 3 ? s.bet * pay_multiplier(spots, k) : 0;
+    text(canvas, number_text(k), counter_font, column_left, y, white, Align::Left);
+    text(canvas, number_text(amount), counter_font, column_right, y, white, Align::Right);
+  }
+}
+
+void draw_idle_advert(const GameState& s, Canvas& canvas) {
+  if (s.waitingbonus != 0) return;
+  struct Line {
+    const char* text;
+    int font;
+    double y;
+    std::uint32_t face;
+  };
+  static constexpr Line lines[] = {
+      {"Highlighted Pays Offer", advert_font, layout::idle_ad_y1, white},
+      {"EXTRA DRAW", badge_font, layout::idle_ad_y2, yellow},
+      {"Option To Buy", advert_font, layout::idle_ad_y3, white},
+      {"3 Extra Balls", advert_font, layout::idle_ad_y4, white},
+  };
+  const double x = layout::column_centre;
+  // Every shadow goes down first, so no shadow lies over a neighbouring face.
+  for (const Line& l : lines)
+    text(canvas, l.text, l.font, x + 1, l.y + 1, red, Align::Centre, 1.01, 1.05);
+  for (const Line& l : lines) text(canvas, l.text, l.font, x, l.y, l.face, Align::Centre);
+}
+
+void draw_price(Context& ctx, Canvas& canvas) {
+  const Object* buy = ctx.world.find("Additional");
+  if (!buy) return;
+  const Rect r = buy->area();
+  text(canvas, number_text(ctx.state.bet), price_font, (r.x1 + r.x2) / 2, r.y1 + layout::price_dy,
+       dark_red, Align::Centre);
+}
+
+}  // namespace
+
 void draw_play_display(Context& ctx, Canvas& canvas) {
   const GameState& s = ctx.state;
-  canvas.text({"CREDIT " + number_text(s.credits), 0, 700, 610, 0xFFFF00, Align::Right, 1, 1});
-  canvas.text({"BET " + number_text(s.bet) + "   MARKED " + number_text(s.numberspicked) +
-                   "   HIT " + number_text(s.hit),
-               0, 20, 610, 0xFFFF00, Align::Left, 1, 1});
+  draw_hit_band(s, canvas);
+  draw_labels(canvas);
+  draw_badge(s, canvas);
+  draw_counters(s, canvas);
+  draw_prompt(s, canvas);
+  draw_paytable(s, canvas);
+  draw_idle_advert(s, canvas);
+  draw_price(ctx, canvas);
 }
 
 void draw_title_header(Context& ctx, Canvas& canvas) {
-  canvas.text({"CREDIT $" + number_text(ctx.state.credit), 0, layout::centre_x, layout::header_y,
-               0xFFFF00, Align::Centre, 1, 1});
+  const GameState& s = ctx.state;
+  std::string header =
+      "CREDIT $" + number_text(s.credit) + "     WIN/LOSS: $" + number_text(s.overall);
+  if (s.wins > 0 && s.losses > 0) {
+    const double percent = static_cast<double>(s.wins) / (s.wins + s.losses) * 100;
+    header += "#WIN PERCENT: " + number_text(percent) + "%     BEST JACKPOT: $";
+  } else {
+    header += "#WIN PERCENT: 0%     BEST JACKPOT: $";
+  }
+  header += number_text(s.bestwin);
+  text(canvas, std::move(header), counter_font, layout::centre_x, layout::header_y, yellow,
+       Align::Centre);
 }
 
-void draw_help_text(Context&, Canvas&) {}
+void draw_help_text(Context&, Canvas& canvas) {
+  struct Paragraph {
+    double y;
+    std::uint32_t colour;
+    const char* text;
+  };
+  static constexpr Paragraph paragraphs[] = {
+      {layout::help_y1, white,
+       "The game is easy to comprehend; PLACE A BET from 1 to 10 Credits, MARK 3#through 10 "
+       "Numbers, then press START. The machine will pick 20 random numbers and#your goal is to "
+       "Hit as many Numbers you picked for higher payouts, just like a lottery."},
+      {layout::help_y2, light_yellow,
+       "This app has the same odds as in the Casino with their being an EXTRA#DRAW option giving "
+       "you an opportunity to receive three additional balls for#a chance to Win, or even a "
+       "bigger Jackpot. It's a fun variation over standard Keno."},
+      {layout::help_y3, red,
+       "NOTE: You must have a winning draw or be one number shy from winning#to be eligible for "
+       "the Extra Draw option. COST: Same as the original bet."},
+      {layout::help_y4, white,
+       "Our fun version of Keno has exciting differences while maintaining familiarity with#the "
+       "Casino game. Features; Background Wallpaper, realistic Sound FX, neat graphics#and a "
+       "Stats Database to track your lifetime and session play within the game.#Plus...A never "
+       "ending supply of credits, FREE and UNLIMITED forever."},
+  };
+  for (const Paragraph& p : paragraphs)
+    text(canvas, p.text, counter_font, layout::centre_x, p.y, p.colour, Align::Centre);
+}
 
 }  // namespace keno
