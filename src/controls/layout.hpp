@@ -47,10 +47,10 @@ constexpr double extraball_x = 496, extraball_y = 22, extraball_pitch = 60;
 
 // Left column: idle advertisement, paytable, badge, MARKED and HIT.
 constexpr double column_left = 12, column_right = 192, column_centre = 102;
-constexpr double paytable_header_y = 100;
+constexpr double paytable_header_y = 98;
 constexpr double paytable_pitch = 22;
 constexpr double paytable_row_y(int k) { return paytable_header_y + paytable_pitch * k; }
-constexpr double badge_y = 344;
+constexpr double badge_y = 339;
 constexpr int badge_font = 1;  // also the font of the extra-ball numbers
 constexpr double marked_y = 380, hit_y = 406;
 // The red band behind a paytable row: the column's width and a little more,
