@@ -112,11 +112,15 @@ std::string describe(const TextDraw& t, const TextBox& b) {
 }
 
 // Texts that stand on a control on purpose: the CREDIT field on
-// OpenButtonLong, the price on BUY. They must lie wholly on it.
-const char* host_of(const TextDraw& t) {
+// OpenButtonLong, the price on BUY, an extra ball's number in its slot. They
+// must lie wholly on it.
+std::string host_of(const TextDraw& t, const std::vector<Control>& controls) {
   if (t.font == 3) return "Additional";
   if (t.y >= layout::strip_text_y && t.x >= layout::openlong_x) return "OpenButtonLong";
-  return nullptr;
+  if (t.font == layout::badge_font && t.y < layout::paytable_header_y)
+    for (const Control& c : controls)
+      if (c.name.rfind("ExtraBall", 0) == 0 && t.x > c.box.x1 && t.x < c.box.x2) return c.name;
+  return "";
 }
 
 void check_layout(keno::testing::Harness& h, const std::string& what) {
@@ -124,6 +128,7 @@ void check_layout(keno::testing::Harness& h, const std::string& what) {
   const auto& texts = h.texts();
   ASSERT_FALSE(texts.empty());
   const TextBox screen{0, 0, layout::screen_width, layout::screen_height};
+  const std::vector<Control> on_screen = controls(h.app().world());
   std::vector<TextBox> boxes;
   for (const TextDraw& t : texts) boxes.push_back(padded(keno::text_box(t)));
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -133,9 +138,9 @@ void check_layout(keno::testing::Harness& h, const std::string& what) {
       EXPECT_FALSE(boxes[i].intersects(boxes[j]))
           << describe(texts[i], boxes[i]) << " overlaps " << describe(texts[j], boxes[j]);
     }
-    const char* host = host_of(texts[i]);
-    for (const Control& c : controls(h.app().world())) {
-      if (host && c.name == host) {
+    const std::string host = host_of(texts[i], on_screen);
+    for (const Control& c : on_screen) {
+      if (c.name == host) {
         EXPECT_TRUE(inside(boxes[i], c.box))
             << describe(texts[i], boxes[i]) << " spills off " << c.name;
         continue;
@@ -181,7 +186,8 @@ struct PlayCase {
   const char* what;
   int denom, spots, bet, hit, paid, showcredits, ispicking, waitingbonus;
   double credit, session;
-  bool offer;  // the offer's banner, decline and BUY are on screen
+  bool offer;        // the offer's banner, decline and BUY are on screen
+  bool extra_balls;  // an extra draw has filled the three slots
 };
 
 class PlayLayout : public ::testing::TestWithParam<PlayCase> {};
@@ -209,6 +215,12 @@ TEST_P(PlayLayout, NoTextOverlapsAnotherOrAControl) {
     world.create<keno::CancelAdditional>();
     world.create<keno::Additional>();
   }
+  if (c.extra_balls) {
+    g.h.app().world().create<keno::BonusFlash>();
+    s.extraballnumber1 = 80;
+    s.extraballnumber2 = 77;
+    s.extraballnumber3 = 8;
+  }
   g.h.frame();
   check_layout(g.h, c.what);
 }
@@ -217,10 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlayLayout,
     ::testing::Values(
         PlayCase{"first prompt, 1 cent, most credits", 1, 10, 10, 10, 25000, 1, 0, 0, 99999.99, 0,
+                 false, false},
+        PlayCase{"second prompt, dollars", 100, 10, 10, 9, 25000, 2, 0, 0, 99999.99, 5, false,
                  false},
-        PlayCase{"second prompt, dollars", 100, 10, 10, 9, 25000, 2, 0, 0, 99999.99, 5, false},
-        PlayCase{"during a draw, 25 cents", 25, 9, 10, 8, 0, 1, 1, 0, 1234.56, 2.5, false},
-        PlayCase{"offer open, dollars", 50, 10, 10, 9, 5000, 2, 1, 1, 99999.99, 5, true},
-        PlayCase{"nothing marked", 10, 0, 0, 0, 0, 1, 0, 0, 0.01, 0, false}));
+        PlayCase{"during a draw, 25 cents", 25, 9, 10, 8, 0, 1, 1, 0, 1234.56, 2.5, false, false},
+        PlayCase{"offer open, dollars", 50, 10, 10, 9, 5000, 2, 1, 1, 99999.99, 5, true, false},
+        PlayCase{"extra draw running", 5, 10, 10, 9, 0, 1, 1, 1, 99999.99, 5, false, true},
+        PlayCase{"nothing marked", 10, 0, 0, 0, 0, 1, 0, 0, 0.01, 0, false, false}));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "controls/layout.hpp"
 #include "controls/screens.hpp"
 #include "keno/common.hpp"
+#include "keno/paytable.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {
@@ -30,27 +31,6 @@ constexpr int label_font = 5;
 void text(Canvas& canvas, std::string s, int font, double x, double y, std::uint32_t colour,
           Align align, double xscale = 1, double yscale = 1) {
   canvas.text({std::move(s), font, x, y, colour, align, xscale, yscale});
-}
-
-// The paytable's multiplier for `spots` marked and `hits` caught; 0 outside
-// the table (fewer than 3 spots).
-// TODO(screens): read it from the Paytable once that is in.
-int pay_multiplier(int spots, int hits) {
-  static constexpr int table[11][11] = {
-      {},
-      {},
-      {},
-      {0, 0, 3, 29},
-      {0, 0, 1, 12, 31},
-      {0, 0, 1, 4, 13, 100},
-      {0, 0, 0, 4, 7, 25, 200},
-      {0, 0, 0, 2, 6, 15, 34, 400},
-      {0, 0, 0, 1, 4, 11, 20, 75, 800},
-      {0, 0, 0, 1, 3, 5, 10, 31, 240, 2000},
-      {0, 0, 0, 0, 3, 5, 8, 14, 40, 500, 2500},
-  };
-  if (spots < 3 || spots > 10 || hits < 0 || hits > spots) return 0;
-  return table[spots][hits];
 }
 
 // The row of the current hit count is lit exactly when the game, at that
@@ -117,7 +97,7 @@ void draw_paytable(const GameState& s, Canvas& canvas) {
   const int spots = s.numberspicked;
   for (int k = 1; k <= spots; ++k) {
     const double y = paytable_row_y(k);
-    const int amount = spots >= 3 ? s.bet * pay_multiplier(spots, k) : 0;
+    const int amount = s.bet * Paytable::multiplier(spots, k);
     text(canvas, number_text(k), counter_font, column_left, y, white, Align::Left);
     text(canvas, number_text(amount), counter_font, column_right, y, white, Align::Right);
   }
