@@ -158,12 +158,18 @@ TEST(Sound, AStoredValueOtherThanOneOrTwoShowsOffAndTheFirstTouchTurnsItOn) {
   Play p(
       "[prefs]\ndenom=1\nmusic=3\ntheme=1\nspeedpick=2\nfirstlaunch=1\n[fakemoney]\n"
       "credit=500\n");
-  ASSERT_EQ(p.s().music, 3);
   EXPECT_EQ(p.h.frame_of("SoundOnOff"), 1);
   p.h.touch("SoundOnOff");
   EXPECT_EQ(p.s().music, 1);
   EXPECT_EQ(p.h.take_sounds(), Sounds{"MenuSelect"});
   EXPECT_NE(p.h.save_file_text().find("music=1"), std::string::npos);
+  // The control's own rule, whatever launch made of the file: anything but 1 is off.
+  p.s().music = 3;
+  p.h.frame();
+  EXPECT_EQ(p.h.frame_of("SoundOnOff"), 1);
+  p.h.touch("SoundOnOff");
+  EXPECT_EQ(p.s().music, 1);
+  EXPECT_EQ(p.h.take_sounds(), Sounds{"MenuSelect"});
 }
 
 // ---------------------------------------------------------------- credits or dollars
