@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/assets/fonts"
 src=/usr/share/fonts/truetype/dejavu
 mkdir -p "$dest"
-cp "$src/DejaVuSans-Bold.ttf" "$dest/"
+cp "$src/DejaVuSans.ttf" "$src/DejaVuSans-Bold.ttf" "$dest/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$dest/LICENSE-DejaVu.txt"
 # The condensed faces ship in fonts-dejavu-extra, under the same licence.
 cp "$src/DejaVuSansCondensed-Bold.ttf" "$dest/"
