@@ -59,9 +59,9 @@ constexpr double band_left = column_left - 4, band_right = column_right + 4;
 constexpr double band_top = 1, band_bottom = 21;  // from the row's y
 // Font 5 labels stand this much lower than the font 0 values beside them, so
 // that the two share a baseline.
-constexpr double label_dy = 3;
+constexpr double label_dy = 2;
 // Idle advertisement for the extra draw, centred on the column.
-constexpr double idle_ad_y1 = 5, idle_ad_y2 = 24, idle_ad_y3 = 55, idle_ad_y4 = 74;
+constexpr double idle_ad_y1 = 5, idle_ad_y2 = 25, idle_ad_y3 = 56, idle_ad_y4 = 76;
 
 // The BET, PAID and CREDIT fields of the bottom strip: labels left, values
 // right-aligned at the field's right end. CREDIT stands on OpenButtonLong.
@@ -84,7 +84,7 @@ constexpr double info_x = 150, play_x = 610, title_buttons_y = 480;
 
 // Help screen: the tops of the four paragraphs.
 constexpr double return_x = 380, return_y = 560;
-constexpr double help_y1 = 98, help_y2 = 201, help_y3 = 304, help_y4 = 386;
+constexpr double help_y1 = 98, help_y2 = 202, help_y3 = 306, help_y4 = 390;
 
 // Ad break.
 constexpr double summary_y = 230, summary_pitch = 40;
