@@ -12,6 +12,7 @@ from the DejaVu fonts of fonts-dejavu-core (free licence, see
 /usr/share/doc/fonts-dejavu-core/copyright).
 """
 
+import io
 import math
 import re
 import sys
@@ -207,7 +208,7 @@ def glow(layer, radius, colour, strength=1.0):
     return halo
 
 
-def sphere(d, colour, light=(0.35, 0.3), spec=0.9):
+def sphere(d, colour, light=(0.35, 0.3), spec=0.9, ambient=0.28, diffuse=0.85):
     """A glossy ball of diameter d (supersampled units) in `colour`."""
     yy, xx = np.mgrid[0:d, 0:d].astype(float)
     r = d / 2.0
@@ -219,7 +220,7 @@ def sphere(d, colour, light=(0.35, 0.3), spec=0.9):
     ln = math.sqrt(lx * lx + ly * ly + lz * lz)
     diff = np.clip((nx * lx + ny * ly + nz * lz) / ln, 0, 1)
     base = np.array(colour[:3], dtype=float)
-    col = base[None, None, :] * (0.28 + 0.85 * diff[..., None])
+    col = base[None, None, :] * (ambient + diffuse * diff[..., None])
     # Specular spot, and a faint rim light at the bottom right.
     hx, hy = nx + light[0] * 1.2, ny + light[1] * 1.4
     s = np.exp(-(hx * hx + hy * hy) / 0.06) * spec
@@ -342,9 +343,9 @@ def cell_frames(k, w, h):
             c.paste(bevel_panel(W, H, box, 7 * SS, (30, 46, 120), (10, 16, 60), (90, 120, 210),
                                 gloss=0.1))
             d = 36 * SS
-            ball = sphere(d, (200, 212, 236), spec=0.7)
+            ball = sphere(d, (226, 232, 246), spec=0.6, ambient=0.62, diffuse=0.42)
             c.im.alpha_composite(ball, (int((W - d) / 2), int((H - d) / 2)))
-            text(c.im, (w / 2, h / 2 + 1), label, 19, (14, 26, 84))
+            text(c.im, (w / 2, h / 2 + 1), label, 19, (6, 12, 56))
         frames.append(c.final())
     return frames
 
@@ -1067,26 +1068,51 @@ def premultiplied(im):
     return np.dstack([a[..., :3] * a[..., 3:4] / 255.0, a[..., 3]])
 
 
+def png_bytes(im):
+    buf = io.BytesIO()
+    im.save(buf, "PNG", optimize=True)
+    return buf.getvalue()
+
+
+def remap_nearest(q, reference):
+    """Gives the pixels the quantiser left far off (now and then a speck of a
+    far colour) the palette entry nearest to their true colour."""
+    pal = np.array(q.getpalette("RGBA"), dtype=float).reshape(-1, 4)
+    pal_pm = np.column_stack([pal[:, :3] * pal[:, 3:4] / 255.0, pal[:, 3]])
+    index = np.array(q, dtype=np.uint8)
+    far = np.abs(pal_pm[index] - reference).max(axis=2) > 24
+    ref = reference[far]
+    d = ((ref[:, None, :] - pal_pm[None, :, :]) ** 2).sum(axis=2)
+    index[far] = d.argmin(axis=1).astype(np.uint8)
+    out = Image.fromarray(index, "P")
+    out.putpalette(q.getpalette("RGBA"), "RGBA")
+    return out
+
+
 def save_png(im, path, opaque=False):
-    """Saves the smaller of a palette and a full-colour PNG, the palette one
-    only when it stays close to the original."""
+    """Writes the smallest of a full-colour PNG and palette PNGs of 64, 128 or
+    256 colours, a palette one only while it stays close to the original."""
     path.parent.mkdir(parents=True, exist_ok=True)
     im = im.convert("RGB") if opaque else im.convert("RGBA")
-    full = path.with_suffix(".full.tmp")
-    im.save(full, "PNG", optimize=True)
-    best, best_size = full, full.stat().st_size
-    pal = path.with_suffix(".pal.tmp")
-    q = im.quantize(256, method=Image.Quantize.LIBIMAGEQUANT,
-                    dither=Image.Dither.FLOYDSTEINBERG if opaque else Image.Dither.NONE)
-    q.save(pal, "PNG", optimize=True)
-    err = np.abs(premultiplied(q) - premultiplied(im))
-    if pal.stat().st_size < best_size and err.mean() < 1.6 and np.percentile(err, 99.9) < 40:
-        best, best_size = pal, pal.stat().st_size
-    best.replace(path)
-    for tmp in (full, pal):
-        if tmp.exists():
-            tmp.unlink()
-    return best_size
+    best = png_bytes(im)
+    reference = premultiplied(im)
+    for colours in (64, 128, 256):
+        q = im.quantize(colours, method=Image.Quantize.LIBIMAGEQUANT,
+                        dither=Image.Dither.FLOYDSTEINBERG if opaque else Image.Dither.NONE)
+        if not opaque:
+            q = remap_nearest(q, reference)
+        err = np.abs(premultiplied(q) - reference)
+        # Dithering spreads its error thinly; without it, one stray colour is a
+        # speck a player sees, so any pixel far off rejects the palette.
+        if err.mean() >= 1.6 or np.percentile(err, 99.9) >= 40:
+            continue
+        if not opaque and err.max() >= 96:
+            continue
+        data = png_bytes(q)
+        if len(data) < len(best):
+            best = data
+    path.write_bytes(best)
+    return len(best)
 
 
 def main():
