@@ -98,6 +98,12 @@ struct AdGame : keno::test::Game {
     return out;
   }
 
+  bool prompt_drawn() const {
+    for (const auto& t : h.texts())
+      if (t.text == "CHANGE BET OR TOUCH START") return true;
+    return false;
+  }
+
   bool summary_drawn() const {
     for (const auto& t : h.texts())
       if (t.text == "CURRENT SESSION") return true;
@@ -371,6 +377,7 @@ TEST(AdBreak, TouchOnContinueBringsTheSpinnerInPlaceOfTheSummary) {
 TEST(AdBreak, ShowsTheAdvertisementAfterOneAndAHalfSecondsAndClosesHalfASecondLater) {
   AdGame g;
   g.to_break();
+  EXPECT_FALSE(g.prompt_drawn()) << "no prompt over the summary";
   g.h.take_ad_calls();
   ASSERT_TRUE(g.h.touch("AdContinue"));
   g.h.frame(continue_to_show - 1);
@@ -381,7 +388,10 @@ TEST(AdBreak, ShowsTheAdvertisementAfterOneAndAHalfSecondsAndClosesHalfASecondLa
   EXPECT_TRUE(g.h.exists("AdTransparent"));
   EXPECT_TRUE(g.h.exists("AdSpinner"));
   EXPECT_EQ(g.s().ispicking, 1) << "the game ends only when the break closes";
+  EXPECT_FALSE(g.prompt_drawn()) << "no prompt while the spinner waits";
+  // Two seconds after the touch.
   g.h.frame();
+  EXPECT_TRUE(g.prompt_drawn());
   EXPECT_FALSE(g.h.exists("AdTransparent"));
   EXPECT_FALSE(g.h.exists("AdSpinner"));
   EXPECT_EQ(g.s().ispicking, 0);
