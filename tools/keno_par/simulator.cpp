@@ -97,7 +97,6 @@ void Tally::merge(const Tally& o) {
   staked_sq += o.staked_sq;
   pay_staked += o.pay_staked;
   for (std::size_t h = 0; h < main_hits.size(); ++h) main_hits[h] += o.main_hits[h];
-  frames += o.frames;
 }
 
 const Tally* SimResult::tally(int spot_count) const {
@@ -132,6 +131,7 @@ SimResult simulate(const SimOptions& options, const std::vector<SpotSheet>& shee
 
   // Each thread writes only its own chunks' tallies and its own report.
   std::vector<Tally> chunk_tallies(chunks.size());
+  std::vector<std::uint64_t> chunk_frames(chunks.size(), 0);
   SimResult result;
   result.threads.resize(static_cast<std::size_t>(threads));
   std::vector<std::exception_ptr> errors(static_cast<std::size_t>(threads));
@@ -156,7 +156,7 @@ SimResult simulate(const SimOptions& options, const std::vector<SpotSheet>& shee
         for (std::uint64_t g = 0; g < chunk.games; ++g)
           tally.add(player.play(chunk.spots, local_decide),
                     top_pay[static_cast<std::size_t>(chunk.spots)]);
-        tally.frames = table.frames_run() - frames_before;
+        chunk_frames[c] = table.frames_run() - frames_before;
         report.games += chunk.games;
       }
     } catch (...) {
@@ -176,8 +176,11 @@ SimResult simulate(const SimOptions& options, const std::vector<SpotSheet>& shee
 
   result.spots = options.spots;
   result.tallies.resize(options.spots.size());
-  for (std::size_t c = 0; c < chunks.size(); ++c)
+  result.frames.resize(options.spots.size());
+  for (std::size_t c = 0; c < chunks.size(); ++c) {
     result.tallies[chunks[c].spot_index].merge(chunk_tallies[c]);
+    result.frames[chunks[c].spot_index] += chunk_frames[c];
+  }
   return result;
 }
 
@@ -202,10 +205,8 @@ Measured measured_rtp(const Tally& t) {
 void print_simulation(std::ostream& out, const SimOptions& options, const SimResult& result,
                       const std::vector<SpotSheet>& sheets) {
   std::uint64_t games = 0, frames = 0;
-  for (const Tally& t : result.tallies) {
-    games += t.games;
-    frames += t.frames;
-  }
+  for (const Tally& t : result.tallies) games += t.games;
+  for (std::uint64_t f : result.frames) frames += f;
   out << "Simulation: " << games << " whole games of the real game, headless, strategy "
       << strategy_name(options.strategy) << ", seed " << options.seed << ", "
       << result.threads.size() << " threads\n"

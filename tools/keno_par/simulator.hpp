@@ -31,7 +31,6 @@ struct Tally {
   std::uint64_t games = 0, offered = 0, bought = 0, wins = 0, top_awards = 0;
   std::uint64_t pay = 0, pay_sq = 0, staked = 0, staked_sq = 0, pay_staked = 0;
   std::array<std::uint64_t, 11> main_hits{};  // by hits of the 20-ball draw
-  std::uint64_t frames = 0;
 
   void add(const GameRecord& game, int top_pay);
   void merge(const Tally& other);
@@ -46,6 +45,9 @@ struct ThreadReport {
 struct SimResult {
   std::vector<int> spots;
   std::vector<Tally> tallies;  // by spots, in the order of `spots`
+  // Frames run, by spots. Not a figure of the game: the first game on a
+  // table takes a few frames more or less than the others.
+  std::vector<std::uint64_t> frames;
   std::vector<ThreadReport> threads;
   double wall_seconds = 0;
   const Tally* tally(int spot_count) const;
