@@ -24,7 +24,7 @@ inline constexpr FontInfo fonts[] = {
     {0, "DejaVuSans-Bold.ttf", 17, 20},           // counters, paytable, prompt, header, help
     {1, "DejaVuSans-Bold.ttf", 24, 28},           // denomination badge, "EXTRA DRAW"
     {2, "DejaVuSans.ttf", 15, 18},                // the idle advertisement's small lines
-    {3, "DejaVuSans-Bold.ttf", 22, 26},           // price on BUY, the ad-break summary
+    {3, "DejaVuSans-Bold.ttf", 20, 24},           // price on BUY, the ad-break summary
     {5, "DejaVuSansCondensed-Bold.ttf", 15, 18},  // counter labels
 };
 
