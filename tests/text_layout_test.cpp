@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_break.hpp"
 #include "controls/app.hpp"
 #include "controls/layout.hpp"
 #include "keno/extra_draw.hpp"
@@ -85,6 +86,7 @@ bool same_element(const TextDraw& a, const TextDraw& b) {
 struct Control {
   std::string name;
   TextBox box;
+  int layer;
 };
 
 // Every visible picture on screen that is not a backdrop.
@@ -94,7 +96,7 @@ std::vector<Control> controls(const keno::World& world) {
     if (!o->alive() || !o->visible || o->image() < 0) continue;
     if (o->kind() == "Backdrop") continue;
     const keno::Rect r = o->area();
-    out.push_back({o->name(), {r.x1, r.y1, r.x2, r.y2}});
+    out.push_back({o->name(), {r.x1, r.y1, r.x2, r.y2}, o->layer});
   }
   return out;
 }
@@ -111,10 +113,16 @@ std::string describe(const TextDraw& t, const TextBox& b) {
   return out.str();
 }
 
+// The ad break's session summary, drawn over its overlay.
+bool summary(const TextDraw& t) {
+  return t.font == 3 && t.y >= layout::summary_y;
+}
+
 // Texts that stand on a control on purpose: the CREDIT field on
 // OpenButtonLong, the price on BUY, an extra ball's number in its slot. They
 // must lie wholly on it.
 std::string host_of(const TextDraw& t, const std::vector<Control>& controls) {
+  if (summary(t)) return "AdTransparent";
   if (t.font == 3) return "Additional";
   if (t.y >= layout::strip_text_y && t.x >= layout::openlong_x) return "OpenButtonLong";
   if (t.font == layout::badge_font && t.y < layout::paytable_header_y)
@@ -140,6 +148,11 @@ void check_layout(keno::testing::Harness& h, const std::string& what) {
     }
     const std::string host = host_of(texts[i], on_screen);
     for (const Control& c : on_screen) {
+      // The session summary lies on the ad-break overlay: what the overlay
+      // hides does not matter to it, what is drawn over it does. The overlay
+      // itself covers the whole play screen, every text included.
+      if (summary(texts[i]) && c.layer < layout::layer_ad) continue;
+      if (c.name == "AdTransparent" && c.name != host) continue;
       if (c.name == host) {
         EXPECT_TRUE(inside(boxes[i], c.box))
             << describe(texts[i], boxes[i]) << " spills off " << c.name;
@@ -236,5 +249,25 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"offer open, dollars", 50, 10, 10, 9, 5000, 2, 1, 1, 99999.99, 5, true, false},
         PlayCase{"extra draw running", 5, 10, 10, 9, 0, 1, 1, 1, 99999.99, 5, false, true},
         PlayCase{"nothing marked", 10, 0, 0, 0, 0, 1, 0, 0, 0.01, 0, false, false}));
+
+TEST(TextLayout, AdBreakSummaryAtItsWidest) {
+  Game g;
+  keno::test::enter_play(g.h, 10);
+  auto& s = g.s();
+  widest_figures(s);
+  s.credits = 9999999;
+  s.numberspicked = 10;
+  s.ispicking = 1;
+  s.sessionwagered = 99999.99;
+  s.sessionmoney = 99999.98;  // 99.99%
+  auto& world = g.h.app().world();
+  world.create<keno::AdTransparent>();
+  world.create<keno::AdContinue>();
+  g.h.frame();
+  int lines = 0;
+  for (const TextDraw& t : g.h.texts()) lines += summary(t);
+  ASSERT_EQ(lines, 3);
+  check_layout(g.h, "ad break");
+}
 
 }  // namespace
