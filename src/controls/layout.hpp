@@ -67,7 +67,7 @@ constexpr double idle_ad_y1 = 5, idle_ad_y2 = 25, idle_ad_y3 = 56, idle_ad_y4 = 
 // right-aligned at the field's right end. CREDIT stands on OpenButtonLong.
 constexpr double strip_text_y = 609;
 constexpr double bet_label_x = 12, bet_value_x = 124;
-constexpr double paid_label_x = 150, paid_value_x = 390;
+constexpr double paid_label_x = 150, paid_value_x = 330;
 constexpr double credit_label_x = 432, credit_value_x = 708;
 
 // The price on BUY, below the button's own lettering.
