@@ -946,6 +946,16 @@ def bg_help(w, h):
     d.rounded_rectangle([24, 20, w - 25, 548], radius=20, fill=(2, 4, 18, 200),
                         outline=GOLD + (255,), width=2)
     d.rounded_rectangle([30, 26, w - 31, 542], radius=16, outline=RED + (160,), width=1)
+    # A title above the four paragraphs, which begin at y 98.
+    big = Big(w, h)
+    t = Image.new("RGBA", big.im.size, (0, 0, 0, 0))
+    gradient_text(t, (w / 2, 58), "HOW TO PLAY", 34,
+                  [(0, GOLD_LIGHT), (0.5, GOLD), (1, (200, 110, 0))], stroke=2,
+                  stroke_fill=RED_DARK)
+    big.im.alpha_composite(glow(t, 5 * SS, (255, 60, 30), 0.6))
+    big.im.alpha_composite(t)
+    im.alpha_composite(big.final())
+    d.line([(330, 84), (630, 84)], fill=GOLD_DARK + (255,), width=1)
     frame_border(im, 4, radius=18)
     return im
 
