@@ -84,7 +84,7 @@ constexpr double info_x = 150, play_x = 610, title_buttons_y = 480;
 
 // Help screen: the tops of the four paragraphs.
 constexpr double return_x = 380, return_y = 560;
-constexpr double help_y1 = 98, help_y2 = 202, help_y3 = 306, help_y4 = 390;
+constexpr double help_y1 = 112, help_y2 = 212, help_y3 = 312, help_y4 = 392;
 
 // Ad break.
 constexpr double summary_y = 230, summary_pitch = 40;
