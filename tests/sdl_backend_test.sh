@@ -40,7 +40,27 @@ cmp -s "$T/a.png" "$T/b.png" || fail "two runs of one script differ"
 if "$SHOT" touch:StartRoll >"$T/out" 2>&1; then fail "touch of an absent object passed"; fi
 grep -q "no StartRoll" "$T/out" || fail "absent object not named: $(cat "$T/out")"
 
-# 5. A missing image, an image of the wrong size, a missing sound, a missing
+# 5. Input as the window takes it. A finger on a touch screen (the finger event
+#    and SDL's mouse echo of it) is one touch: the cell is marked, not marked
+#    and unmarked again.
+out=$("$SHOT" touch:Play set:bet=1 finger:233,126 print:numberspicked tap:287,126 print:numberspicked 2>&1)
+[ "$out" = "$(printf 'numberspicked=1\nnumberspicked=2')" ] || fail "finger and click touches: $out"
+#    In a 16:9 window the picture is letterboxed: a click in a bar touches
+#    nothing, a click on PLAY where it is drawn reaches it.
+out=$("$SHOT" --window 1280x720 click:99,573 click:1181,573 print:screen click:898,573 print:screen 2>&1)
+[ "$out" = "$(printf 'screen=GameStart\nscreen=ClassicRoom')" ] || fail "letterboxed clicks: $out"
+#    A held Escape repeating is not another press; the Android back key is one;
+#    Escape on the title screen ends the app.
+out=$("$SHOT" touch:Play event:back-repeat frames:1 print:screen event:android-back frames:1 print:screen back 2>&1)
+[ "$out" = "$(printf 'screen=ClassicRoom\nscreen=GameStart\nthe game asked to end')" ] || fail "back key: $out"
+#    In the background, minimised or unfocused nothing runs; the events may
+#    repeat; the game goes on once every reason is gone.
+out=$("$SHOT" event:background event:background frames:60 print:frame event:foreground frames:1 print:frame \
+  event:minimise event:focus-lost frames:5 event:restore frames:5 print:frame event:focus-gained frames:5 print:frame 2>&1)
+[ "$out" = "$(printf 'frame=1 paused=1\nframe=2 paused=0\nframe=2 paused=1\nframe=7 paused=0')" ] ||
+  fail "pausing: $out"
+
+# 6. A missing image, an image of the wrong size, a missing sound, a missing
 #    font: the game says which file and exits non-zero, for the game as well.
 check_broken() {  # what, file named in the message, command to break the copy
   local what=$1 named=$2
@@ -60,17 +80,17 @@ check_broken "wrong-size image" "wheel.png.*expected" cp "$T/a.png" "$T/assets/i
 check_broken "missing sound" "Ding.ogg" rm "$T/assets/sounds/Ding.ogg"
 check_broken "missing font" "DejaVuSans.ttf" rm "$T/assets/fonts/DejaVuSans.ttf"
 
-# 6. The game runs, and keeps savedata.ini in SDL's pref path under XDG_DATA_HOME.
+# 7. The game runs, and keeps savedata.ini in SDL's pref path under XDG_DATA_HOME.
 KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 || fail "keno run: $(cat "$T/out")"
 grep -q '^credit *= *500' "$T/xdg/keno/keno/savedata.ini" 2>/dev/null ||
   fail "no savedata.ini with the first-launch credit in the pref path"
 
-# 7. No audio device: the game plays on, silent.
+# 8. No audio device: the game plays on, silent.
 SDL_AUDIODRIVER=no-such-driver KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 ||
   fail "keno without audio: $(cat "$T/out")"
 grep -q "silent" "$T/out" || fail "no word of playing silent: $(cat "$T/out")"
 
-# 8. No folder for the save file: the game plays on, keeping nothing.
+# 9. No folder for the save file: the game plays on, keeping nothing.
 HOME=/dev/null XDG_DATA_HOME=/dev/null/none KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1 ||
   fail "keno without a save folder: $(cat "$T/out")"
 grep -q "nothing will be kept" "$T/out" || fail "no word of the missing save folder: $(cat "$T/out")"

@@ -18,11 +18,13 @@ struct TextDraw {
   std::uint32_t colour = 0xFFFFFF;  // 0xRRGGBB
   Align align = Align::Left;
   double xscale = 1, yscale = 1;
+  bool operator==(const TextDraw&) const = default;
 };
 
 struct RectDraw {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::uint32_t colour = 0;
+  bool operator==(const RectDraw&) const = default;
 };
 
 // Where a frame is drawn. Coordinates are logical units, 960 wide, top-left origin.

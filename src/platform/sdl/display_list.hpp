@@ -13,6 +13,7 @@ namespace keno::sdl {
 struct ImageDraw {
   int image, frame;
   double x, y, xscale, yscale;
+  bool operator==(const ImageDraw&) const = default;
 };
 
 using DrawCommand = std::variant<ImageDraw, keno::TextDraw, keno::RectDraw>;
@@ -27,6 +28,8 @@ class DisplayList final : public keno::Canvas {
   void rect(const keno::RectDraw& rect) override { commands_.emplace_back(rect); }
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  // The same drawing, command for command: nothing on screen would change.
+  bool operator==(const DisplayList& other) const { return commands_ == other.commands_; }
 
  private:
   std::vector<DrawCommand> commands_;

@@ -2,56 +2,139 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "runtime/image_table.hpp"
 
 namespace keno::sdl {
 
+namespace {
+
+struct Alpha {
+  bool opaque = true;
+  std::vector<bool> empty_frames;
+};
+
+// Which frames of a strip show nothing, and whether any pixel is see-through.
+Alpha scan_alpha(SDL_Surface& argb, int frames, int frame_width) {
+  Alpha result;
+  result.empty_frames.assign(static_cast<std::size_t>(frames), true);
+  SDL_LockSurface(&argb);
+  for (int y = 0; y < argb.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    for (int x = 0; x < argb.w; ++x) {
+      const Uint32 a = row[x] >> 24;
+      if (a != 255) result.opaque = false;
+      if (a != 0) result.empty_frames[static_cast<std::size_t>(x / frame_width)] = false;
+    }
+  }
+  SDL_UnlockSurface(&argb);
+  return result;
+}
+
+}  // namespace
+
+namespace {
+
+struct Decoded {
+  SurfacePtr argb;
+  Alpha alpha;
+  std::string problem;
+};
+
+// Reads one file of the table and checks it against its entry. Touches no
+// renderer, so files can be decoded side by side.
+Decoded decode(const keno::ImageInfo& info, const std::filesystem::path& image_dir) {
+  Decoded out;
+  const std::filesystem::path path = image_dir / (std::string(info.name) + ".png");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    out.problem = "missing image " + path.string();
+    return out;
+  }
+  SurfacePtr surface(IMG_Load(path.c_str()));
+  if (!surface) {
+    out.problem = "cannot read image " + path.string() + ": " + IMG_GetError();
+    return out;
+  }
+  const int want_w = info.frames * info.width;
+  if (surface->w != want_w || surface->h != info.height) {
+    out.problem = "image " + path.string() + " is " + std::to_string(surface->w) + "x" +
+                  std::to_string(surface->h) + ", expected " + std::to_string(want_w) + "x" +
+                  std::to_string(info.height) + " (" + std::to_string(info.frames) + " frames of " +
+                  std::to_string(info.width) + "x" + std::to_string(info.height) + ")";
+    return out;
+  }
+  out.argb.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!out.argb) {
+    out.problem = "cannot read image " + path.string() + ": " + SDL_GetError();
+    return out;
+  }
+  out.alpha = scan_alpha(*out.argb, info.frames, info.width);
+  return out;
+}
+
+}  // namespace
+
 void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_dir,
                      std::vector<std::string>& problems) {
   const auto table = keno::image_table();
-  textures_.clear();
-  textures_.resize(table.size());
+  std::vector<Decoded> decoded(table.size());
+  // Decoding two hundred PNGs is most of the time to the first frame: spread
+  // it over a few threads where there are threads.
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < table.size();) decoded[i] = decode(table[i], image_dir);
+  };
+#ifdef __EMSCRIPTEN__
+  work();
+#else
+  const unsigned helpers = std::min(3u, std::thread::hardware_concurrency() / 2);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+#endif
+
+  images_.clear();
+  images_.resize(table.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const keno::ImageInfo& info = table[i];
-    const std::filesystem::path path = image_dir / (std::string(info.name) + ".png");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      problems.push_back("missing image " + path.string());
+    Decoded& d = decoded[i];
+    if (!d.problem.empty()) {
+      problems.push_back(std::move(d.problem));
       continue;
     }
-    SurfacePtr surface(IMG_Load(path.c_str()));
-    if (!surface) {
-      problems.push_back("cannot read image " + path.string() + ": " + IMG_GetError());
-      continue;
-    }
-    const int want_w = info.frames * info.width;
-    if (surface->w != want_w || surface->h != info.height) {
-      problems.push_back("image " + path.string() + " is " + std::to_string(surface->w) + "x" +
-                         std::to_string(surface->h) + ", expected " + std::to_string(want_w) + "x" +
-                         std::to_string(info.height) + " (" + std::to_string(info.frames) +
-                         " frames of " + std::to_string(info.width) + "x" +
-                         std::to_string(info.height) + ")");
-      continue;
-    }
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, d.argb.get()));
     if (!texture) {
-      problems.push_back("cannot make a texture of " + path.string() + ": " + SDL_GetError());
+      problems.push_back("cannot make a texture of image " + std::string(table[i].name) + ": " +
+                         SDL_GetError());
       continue;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    textures_[i] = std::move(texture);
+    // Every blended pixel costs, most of all on the software renderer: opaque
+    // images (the backgrounds) are copied unblended, and empty frames (an
+    // overlay at rest) are not drawn at all.
+    SDL_SetTextureBlendMode(texture.get(),
+                            d.alpha.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    images_[i].texture = std::move(texture);
+    images_[i].empty_frames = std::move(d.alpha.empty_frames);
   }
 }
 
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
                      double y, double xscale, double yscale) const {
-  if (image < 0 || static_cast<std::size_t>(image) >= textures_.size()) return;
-  SDL_Texture* texture = textures_[static_cast<std::size_t>(image)].get();
-  if (!texture || xscale == 0 || yscale == 0) return;
+  if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
+  const Image& img = images_[static_cast<std::size_t>(image)];
+  if (!img.texture || xscale == 0 || yscale == 0) return;
   const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
   const int f = ((frame % info.frames) + info.frames) % info.frames;
+  if (img.empty_frames[static_cast<std::size_t>(f)]) return;
   const SDL_Rect src{f * info.width, 0, info.width, info.height};
 
   const double w = info.width * std::abs(xscale);
@@ -71,9 +154,9 @@ void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int 
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   if (flip == SDL_FLIP_NONE) {
-    SDL_RenderCopy(renderer, texture, &src, &dst);
+    SDL_RenderCopy(renderer, img.texture.get(), &src, &dst);
   } else {
-    SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr,
+    SDL_RenderCopyEx(renderer, img.texture.get(), &src, &dst, 0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
   }
 }

@@ -25,7 +25,11 @@ class ImageBank {
             double xscale, double yscale) const;
 
  private:
-  std::vector<TexturePtr> textures_;  // by image-table index
+  struct Image {
+    TexturePtr texture;
+    std::vector<bool> empty_frames;  // wholly transparent: nothing to draw
+  };
+  std::vector<Image> images_;  // by image-table index
 };
 
 }  // namespace keno::sdl

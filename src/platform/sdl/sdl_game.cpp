@@ -3,11 +3,15 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__) && !defined(__IPHONEOS__)
+#include <SDL_opengl.h>
+#endif
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "build_settings.hpp"
@@ -31,6 +35,31 @@ void fit_to_display(int& w, int& h) {
   if (room >= 1) return;
   w = static_cast<int>(w * room);
   h = static_cast<int>(h * room);
+}
+
+// OpenGL drawn by the CPU (llvmpipe: a virtual machine, Xvfb, no GPU driver)
+// costs more than a whole core for what SDL's own software renderer does with
+// a tenth of one. Unless the user chose a renderer, such a one is swapped.
+bool on_software_opengl(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__) || defined(__IPHONEOS__)
+  (void)renderer;
+  return false;
+#else
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string_view name = info.name;
+  if (name != "opengl" && name != "opengles2") return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const auto* gl = reinterpret_cast<const char*>(get_string(GL_RENDERER));
+  if (!gl) return false;
+  const std::string_view gl_renderer = gl;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (gl_renderer.find(soft) != std::string_view::npos) return true;
+  return false;
+#endif
 }
 
 std::unique_ptr<keno::IniFile> open_storage(const Options& options) {
@@ -117,6 +146,11 @@ bool SdlGame::init() {
   // Where there is no accelerated renderer (the dummy video driver, some
   // virtual machines) the software one does.
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (renderer_ && on_software_opengl(renderer_.get())) {
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
   if (!renderer_) {
     report(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
@@ -152,6 +186,8 @@ bool SdlGame::init() {
 }
 
 void SdlGame::shutdown() {
+  // Gone from the screen at once; closing the audio device can take a while.
+  if (window_) SDL_HideWindow(window_.get());
   app_.reset();
   ads_.reset();
   storage_.reset();
@@ -213,8 +249,10 @@ bool SdlGame::iterate() {
 
   if (dirty_) present();
   if (options_.pace) {
+    // Rounded up: waking a little late costs nothing (the clock keeps the
+    // time), spinning through the last fraction of a millisecond costs a core.
     const double wait = clock_.until_next() - (now_seconds() - last_time_);
-    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
   }
   return true;
 }
@@ -224,11 +262,14 @@ void SdlGame::run_frames(int count) {
     if (paused() || overlay_active() || quit_) return;
     keno::FrameInput input = std::exchange(pending_, keno::FrameInput{});
     // Only the last frame of a batch is seen; the others need not draw.
-    if (i == count - 1)
-      app_->frame(input, frame_);
-    else
+    if (i < count - 1) {
       app_->frame(input, unseen_);
-    dirty_ = true;
+      continue;
+    }
+    app_->frame(input, frame_);
+    // Most of the time the screen stands still: a frame drawn exactly as the
+    // one on show is not painted again.
+    if (!(frame_ == shown_)) dirty_ = true;
   }
 }
 
@@ -377,6 +418,7 @@ void SdlGame::present() {
   SDL_SetRenderTarget(renderer_.get(), nullptr);
   paint_into(window_viewport());
   SDL_RenderPresent(renderer_.get());
+  shown_ = frame_;
   dirty_ = false;
 }
 

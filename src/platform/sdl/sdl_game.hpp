@@ -84,6 +84,8 @@ class SdlGame final : public keno::Host {
   // logical units at `scale` pixels per unit, or of the whole window when
   // `whole_window` is set, and saves it as PNG.
   bool save_png(const std::filesystem::path& path, double scale = 1, bool whole_window = false);
+  // Paints the kept frame into the window and presents it, as the loop does.
+  void present();
   // Where a logical point lies in window coordinates (for synthesised events).
   SDL_Point window_point(double x, double y) const;
   keno::App& app() { return *app_; }
@@ -105,7 +107,6 @@ class SdlGame final : public keno::Host {
   void add_touch(double window_px, double window_py);
   void handle_window_event(const SDL_WindowEvent& event);
   Viewport window_viewport() const;
-  void present();
   void paint_into(const Viewport& vp);
   double now_seconds() const;
   void save_screenshot_to_dir();
@@ -121,7 +122,8 @@ class SdlGame final : public keno::Host {
   keno::StdRandom own_random_;
   std::unique_ptr<keno::App> app_;
 
-  DisplayList frame_;
+  DisplayList frame_;  // the last frame the game drew
+  DisplayList shown_;  // the frame on screen
   keno::NullCanvas unseen_;
   keno::FrameInput pending_;
   FrameClock clock_;

@@ -18,7 +18,14 @@
 //   touch:NAME       touch the centre of the object NAME (Play, Normal17,
 //                    StartRoll, ...) and run one frame; fails when not on screen
 //   tap:X,Y          touch the logical point (X, Y) and run one frame
-//   back             press the back key and run one frame
+//   back             press the back key (Escape) and run one frame
+//   finger:X,Y       a finger on a touch screen at the logical point (X, Y):
+//                    the finger event and SDL's mouse echo of it; one frame
+//   click:PX,PY      a left click at window pixel (PX, PY), bars included;
+//                    one frame
+//   event:NAME       send an app or window event: background, foreground,
+//                    minimise, restore, focus-lost, focus-gained, back-repeat
+//                    (Escape held down), android-back. No frame runs.
 //   until:NAME[,N]   run frames until an object of that kind or name exists
 //                    (at most N, default 3600); fails if it never does
 //   gone:NAME[,N]    run frames until none exists
@@ -29,10 +36,14 @@
 //   ads:STATUS       what the ad service's status answers from now on (Ready)
 //   shot:FILE.png    save the last frame drawn (960x640 times --scale)
 //   wshot:FILE.png   save the whole window, letterbox bars included
-//   print:FIELD      print a GameState field
+//   print:FIELD      print a GameState field; print:screen the screen's name;
+//                    print:frame the number of frames run and whether paused
 //   list             print the objects on screen: name image frame x y
+//   paint:N          paint the last frame N times into the window and print the
+//                    time a paint takes (the renderer's cost of one frame)
 //
-// The launch and its first frame happen before the first action, as when the
+// Frames do not run while the app is paused (event:background, ...), as in
+// the window. The launch and its first frame happen before the first action, as when the
 // app starts. Runs without a display: SDL_VIDEODRIVER and SDL_AUDIODRIVER
 // default to "dummy" (set them to use another driver).
 //
@@ -40,6 +51,7 @@
 //   keno_shot touch:Play set:bet=5 touch:Normal7 touch:Normal8 touch:Normal9
 //     touch:Normal17 touch:Normal18 touch:Normal19 touch:Normal27 shot:play.png
 //   (one command line)
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -199,18 +211,84 @@ std::pair<std::string, int> name_and_limit(std::string_view arg) {
   return {std::string(arg.substr(0, comma)), std::atoi(std::string(arg.substr(comma + 1)).c_str())};
 }
 
-void tap(keno::sdl::SdlGame& game, double x, double y) {
-  const SDL_Point p = game.window_point(x, y);
+// A left click at a window position, as SDL delivers it.
+void click(keno::sdl::SdlGame& game, int x, int y) {
   SDL_Event event{};
   event.type = SDL_MOUSEBUTTONDOWN;
   event.button.which = 0;
   event.button.button = SDL_BUTTON_LEFT;
   event.button.state = SDL_PRESSED;
   event.button.clicks = 1;
-  event.button.x = p.x;
-  event.button.y = p.y;
+  event.button.x = x;
+  event.button.y = y;
   game.handle_event(event);
+}
+
+void tap(keno::sdl::SdlGame& game, double x, double y) {
+  const SDL_Point p = game.window_point(x, y);
+  click(game, p.x, p.y);
   game.run_frames(1);
+}
+
+// A finger on a touch screen: the finger event, then the mouse event SDL
+// makes of it, as a phone delivers them.
+void finger(keno::sdl::SdlGame& game, double x, double y) {
+  const SDL_Point p = game.window_point(x, y);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game.window(), &w, &h);
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = 1;
+  event.tfinger.x = static_cast<float>((p.x + 0.5) / w);
+  event.tfinger.y = static_cast<float>((p.y + 0.5) / h);
+  game.handle_event(event);
+  SDL_Event echo{};
+  echo.type = SDL_MOUSEBUTTONDOWN;
+  echo.button.which = SDL_TOUCH_MOUSEID;
+  echo.button.button = SDL_BUTTON_LEFT;
+  echo.button.state = SDL_PRESSED;
+  echo.button.x = p.x;
+  echo.button.y = p.y;
+  game.handle_event(echo);
+  game.run_frames(1);
+}
+
+// The app and window events a platform sends, by a short name.
+bool send_event(keno::sdl::SdlGame& game, std::string_view name) {
+  SDL_Event event{};
+  const auto window_event = [&](Uint8 what) {
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(game.window());
+  };
+  if (name == "background")
+    event.type = SDL_APP_WILLENTERBACKGROUND;
+  else if (name == "foreground")
+    event.type = SDL_APP_DIDENTERFOREGROUND;
+  else if (name == "minimise")
+    window_event(SDL_WINDOWEVENT_MINIMIZED);
+  else if (name == "restore")
+    window_event(SDL_WINDOWEVENT_RESTORED);
+  else if (name == "focus-lost")
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  else if (name == "focus-gained")
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+  else if (name == "back-repeat") {
+    // A held key repeating: not another press.
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = 1;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  } else if (name == "android-back") {
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  } else {
+    return false;
+  }
+  game.handle_event(event);
+  return true;
 }
 
 void press_back(keno::sdl::SdlGame& game) {
@@ -304,6 +382,19 @@ int main(int argc, char** argv) {
       tap(game, x, y);
     } else if (verb == "back") {
       press_back(game);
+    } else if (verb == "finger") {
+      double x = 0, y = 0;
+      if (std::sscanf(std::string(arg).c_str(), "%lf,%lf", &x, &y) != 2)
+        return fail("finger wants X,Y");
+      finger(game, x, y);
+    } else if (verb == "click") {
+      int x = 0, y = 0;
+      if (std::sscanf(std::string(arg).c_str(), "%d,%d", &x, &y) != 2)
+        return fail("click wants X,Y");
+      click(game, x, y);
+      game.run_frames(1);
+    } else if (verb == "event") {
+      if (!send_event(game, arg)) return fail("unknown event " + std::string(arg));
     } else if (verb == "until" || verb == "gone") {
       const auto [name, limit] = name_and_limit(arg);
       const bool want = verb == "until";
@@ -324,6 +415,11 @@ int main(int argc, char** argv) {
         *f.d = v;
       else
         return fail("set: no field " + std::string(arg.substr(0, eq)));
+    } else if (verb == "print" && arg == "screen") {
+      std::printf("screen=%s\n", world.screen().c_str());
+    } else if (verb == "print" && arg == "frame") {
+      std::printf("frame=%llu paused=%d\n", static_cast<unsigned long long>(world.frame_number()),
+                  game.paused() ? 1 : 0);
     } else if (verb == "print") {
       const FieldRef f = find_field(state, arg);
       if (!f.i && !f.d) return fail("print: no field " + std::string(arg));
@@ -338,6 +434,13 @@ int main(int argc, char** argv) {
       if (arg.empty()) return fail(std::string(verb) + " wants a file name");
       if (!game.save_png(std::string(arg), scale, verb == "wshot")) return 1;
       std::printf("saved %s\n", std::string(arg).c_str());
+    } else if (verb == "paint") {
+      const int n = std::max(1, std::atoi(std::string(arg).c_str()));
+      const Uint64 start = SDL_GetPerformanceCounter();
+      for (int i = 0; i < n; ++i) game.present();
+      const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                        static_cast<double>(SDL_GetPerformanceFrequency()) / n;
+      std::printf("paint %.3f ms\n", ms);
     } else if (verb == "list") {
       for (const auto& o : world.objects()) {
         if (!o->alive()) continue;

@@ -69,11 +69,13 @@ const TextCache::Entry* TextCache::line(SDL_Renderer* renderer, std::string_view
                                         int pixel_size) {
   Key key{std::string(text), font, colour, pixel_size};
   if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.last_used = paint_;
+    it->second.last_paint = paint_;
+    it->second.last_use = ++uses_;
     return it->second.texture ? &it->second : nullptr;
   }
   Entry entry;
-  entry.last_used = paint_;
+  entry.last_paint = paint_;
+  entry.last_use = ++uses_;
   if (TTF_Font* f = font_at(file, pixel_size)) {
     const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
                       static_cast<Uint8>(colour), 255};
@@ -136,17 +138,17 @@ void TextCache::draw(SDL_Renderer* renderer, const Viewport& vp, const keno::Tex
 void TextCache::end_paint() {
   ++paint_;
   std::erase_if(entries_,
-                [&](const auto& kv) { return paint_ - kv.second.last_used > max_idle_paints; });
+                [&](const auto& kv) { return paint_ - kv.second.last_paint > max_idle_paints; });
   if (entries_.size() <= max_entries) return;
-  // Still too many lines in use at once (a text that changes every frame):
-  // keep the most recently painted ones.
-  std::vector<std::uint64_t> ages;
-  ages.reserve(entries_.size());
-  for (const auto& kv : entries_) ages.push_back(kv.second.last_used);
-  std::nth_element(ages.begin(), ages.begin() + static_cast<long>(ages.size() - max_entries / 2),
-                   ages.end());
-  const std::uint64_t cut = ages[ages.size() - max_entries / 2];
-  std::erase_if(entries_, [&](const auto& kv) { return kv.second.last_used < cut; });
+  // Still too many lines (a frame that draws hundreds of different texts):
+  // keep the most recently used.
+  std::vector<std::uint64_t> uses;
+  uses.reserve(entries_.size());
+  for (const auto& kv : entries_) uses.push_back(kv.second.last_use);
+  const auto cut = uses.end() - static_cast<std::ptrdiff_t>(max_entries);
+  std::nth_element(uses.begin(), cut, uses.end());
+  const std::uint64_t oldest_kept = *cut;
+  std::erase_if(entries_, [&](const auto& kv) { return kv.second.last_use < oldest_kept; });
 }
 
 void TextCache::clear() {

@@ -57,7 +57,8 @@ class TextCache {
   struct Entry {
     TexturePtr texture;
     int w = 0, h = 0;
-    std::uint64_t last_used = 0;
+    std::uint64_t last_paint = 0;  // the paint that last drew it
+    std::uint64_t last_use = 0;    // order of use, across paints and within one
   };
 
   TTF_Font* font_at(std::string_view file, int pixel_size);
@@ -68,6 +69,7 @@ class TextCache {
   std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t paint_ = 0;
+  std::uint64_t uses_ = 0;
   std::uint64_t rasterised_ = 0;
 };
 

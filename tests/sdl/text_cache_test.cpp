@@ -1,0 +1,103 @@
+// The SDL text cache on SDL's dummy video driver: a text that stays the same
+// is rasterised once, lines no longer painted are dropped, and the cache stays
+// bounded however many texts a frame draws.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/text_cache.hpp"
+
+namespace {
+
+using keno::sdl::TextCache;
+using keno::sdl::Viewport;
+
+class TextCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    window_.reset(SDL_CreateWindow("t", 0, 0, 960, 640, SDL_WINDOW_HIDDEN));
+    ASSERT_TRUE(window_);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    ASSERT_TRUE(renderer_);
+    std::vector<std::string> problems;
+    cache_.load(KENO_ASSET_DIR "/fonts", problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+  }
+  void TearDown() override {
+    cache_.clear();
+    cache_ = TextCache{};
+    renderer_.reset();
+    window_.reset();
+    TTF_Quit();
+    SDL_Quit();
+  }
+  void draw(const std::string& text, double scale = 1) {
+    cache_.draw(renderer_.get(), Viewport{0, 0, 960, 640, scale},
+                keno::TextDraw{text, 0, 100, 100, 0xFFFF00, keno::Align::Left, 1, 1});
+  }
+
+  keno::sdl::WindowPtr window_;
+  keno::sdl::RendererPtr renderer_;
+  TextCache cache_;
+};
+
+TEST_F(TextCacheTest, AnUnchangedTextIsRasterisedOnce) {
+  for (int frame = 0; frame < 300; ++frame) {
+    draw("CREDIT 500");
+    cache_.end_paint();
+  }
+  EXPECT_EQ(cache_.rasterised(), 1u);
+  EXPECT_EQ(cache_.size(), 1u);
+}
+
+TEST_F(TextCacheTest, EachLineIsCachedOnItsOwnAndAtEachScale) {
+  draw("BET 5#PAID 0");
+  draw("BET 5#WIN 10");  // the first line is the same line
+  EXPECT_EQ(cache_.rasterised(), 3u);
+  draw("BET 5", 2);  // a sharper window: rasterised anew at its size
+  EXPECT_EQ(cache_.rasterised(), 4u);
+}
+
+TEST_F(TextCacheTest, LinesNoLongerPaintedAreDropped) {
+  // A counter that changes every frame, beside a text that stays.
+  for (int frame = 0; frame < 1000; ++frame) {
+    draw("CREDIT " + std::to_string(frame));
+    draw("HIT 3");
+    cache_.end_paint();
+    ASSERT_LE(cache_.size(), TextCache::max_idle_paints + 2) << "frame " << frame;
+  }
+  EXPECT_EQ(cache_.rasterised(), 1001u);
+  // The steady text survived all the dropping.
+  draw("HIT 3");
+  EXPECT_EQ(cache_.rasterised(), 1001u);
+}
+
+TEST_F(TextCacheTest, NeverMoreThanItsBoundEvenWithinOnePaint) {
+  for (int i = 0; i < 3 * static_cast<int>(TextCache::max_entries); ++i) draw(std::to_string(i));
+  cache_.end_paint();
+  EXPECT_LE(cache_.size(), TextCache::max_entries);
+  // The newest lines are the ones kept.
+  const auto before = cache_.rasterised();
+  draw(std::to_string(3 * TextCache::max_entries - 1));
+  EXPECT_EQ(cache_.rasterised(), before);
+}
+
+TEST_F(TextCacheTest, EmptyLinesAndBadScalesDrawNothing) {
+  draw("##");
+  cache_.draw(renderer_.get(), Viewport{0, 0, 960, 640, 1},
+              keno::TextDraw{"X", 0, 0, 0, 0, keno::Align::Left, 0, 1});
+  cache_.draw(renderer_.get(), Viewport{0, 0, 960, 640, 1},
+              keno::TextDraw{"X", 4, 0, 0, 0, keno::Align::Left, 1, 1});  // no font 4
+  EXPECT_EQ(cache_.rasterised(), 0u);
+}
+
+}  // namespace
