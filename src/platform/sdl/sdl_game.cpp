@@ -224,8 +224,10 @@ bool SdlGame::iterate() {
   last_time_ = now;
 
   if (paused()) {
-    // Nothing runs and nothing is drawn until the app is back; sleep until
-    // an event comes.
+    // Nothing runs until the app is back. A window still on screen (only
+    // unfocused) shows the frame where the game stopped, repainted when
+    // uncovered or resized; hidden, nothing is drawn at all.
+    if (dirty_ && (pause_reasons_ & (Background | Minimised)) == 0) present();
     if (options_.pace) SDL_WaitEventTimeout(nullptr, 250);
     return true;
   }
