@@ -122,10 +122,16 @@ std::optional<std::string> FileStorage::read() {
     keep_file_ = !set_aside();
     return std::nullopt;
   }
-  while (!text->empty() && text->back() == '\0') text->pop_back();
-  if (is_text(*text)) return text;
-  keep_file_ = !set_aside();
-  return text_lines(*text);
+  bool damaged = false;
+  std::string part = readable_part(std::move(*text), damaged);
+  if (damaged) keep_file_ = !set_aside();
+  return part;
+}
+
+std::string FileStorage::readable_part(std::string content, bool& damaged) {
+  while (!content.empty() && content.back() == '\0') content.pop_back();
+  damaged = !is_text(content);
+  return damaged ? text_lines(content) : content;
 }
 
 bool FileStorage::set_aside() {

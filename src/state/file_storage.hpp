@@ -40,6 +40,10 @@ class FileStorage final : public IniFile {
   static bool is_text(std::string_view text);
   // The lines of `text` that are text, each with its line ending.
   static std::string text_lines(std::string_view text);
+  // What is read of the content of a regular file not over max_size: the
+  // content without NUL bytes at its very end, or, when that is not text, its
+  // lines that are; `damaged` tells that the file must be set aside.
+  static std::string readable_part(std::string content, bool& damaged);
 
  private:
   std::optional<std::string> read_regular(int fd);
