@@ -105,6 +105,9 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
 
   images_.clear();
   images_.resize(table.size());
+  scaled_for_ = 0;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   for (std::size_t i = 0; i < table.size(); ++i) {
     Decoded& d = decoded[i];
     if (!d.problem.empty()) {
@@ -124,17 +127,68 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
                             d.alpha.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     images_[i].texture = std::move(texture);
     images_[i].empty_frames = std::move(d.alpha.empty_frames);
+    if (software_) images_[i].pixels = std::move(d.argb);
   }
 }
 
+ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
+                                       SDL_Renderer* renderer) {
+  if (!software_ || !img.pixels || scale == 1 || scale > max_prescale) return nullptr;
+  if (scale != scaled_for_) {
+    // The window changed size: the copies of the old size go.
+    for (Image& other : images_) {
+      other.scaled.reset();
+      other.scale_failed = false;
+    }
+    scaled_for_ = scale;
+  }
+  if (img.scaled) return &img;
+  if (img.scale_failed) return nullptr;
+  const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
+  const int fw = std::max(1, static_cast<int>(std::lround(info.width * scale)));
+  const int fh = std::max(1, static_cast<int>(std::lround(info.height * scale)));
+  SurfacePtr out(
+      SDL_CreateRGBSurfaceWithFormat(0, fw * info.frames, fh, 32, SDL_PIXELFORMAT_ARGB8888));
+  bool ok = out != nullptr;
+  // Frame by frame, so that no frame bleeds into its neighbour.
+  for (int f = 0; ok && f < info.frames; ++f) {
+    const SDL_Rect src{f * info.width, 0, info.width, info.height};
+    SDL_Rect dst{f * fw, 0, fw, fh};
+    ok = SDL_SoftStretchLinear(img.pixels.get(), &src, out.get(), &dst) == 0;
+  }
+  if (ok) img.scaled.reset(SDL_CreateTextureFromSurface(renderer, out.get()));
+  if (!img.scaled) {
+    img.scale_failed = true;
+    return nullptr;
+  }
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(img.texture.get(), &mode);
+  SDL_SetTextureBlendMode(img.scaled.get(), mode);
+  img.scaled_w = fw;
+  img.scaled_h = fh;
+  return &img;
+}
+
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
-                     double y, double xscale, double yscale) const {
+                     double y, double xscale, double yscale) {
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
-  const Image& img = images_[static_cast<std::size_t>(image)];
+  Image& img = images_[static_cast<std::size_t>(image)];
   if (!img.texture || xscale == 0 || yscale == 0) return;
   const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
   const int f = ((frame % info.frames) + info.frames) % info.frames;
   if (img.empty_frames[static_cast<std::size_t>(f)]) return;
+
+  if (xscale == 1 && yscale == 1) {
+    if (const Image* s = prescaled(img, image, vp.scale, renderer)) {
+      const SDL_Rect src{f * s->scaled_w, 0, s->scaled_w, s->scaled_h};
+      const SDL_Rect dst{static_cast<int>(std::lround(vp.x + x * vp.scale)),
+                         static_cast<int>(std::lround(vp.y + y * vp.scale)), s->scaled_w,
+                         s->scaled_h};
+      SDL_RenderCopy(renderer, s->scaled.get(), &src, &dst);
+      return;
+    }
+  }
+
   const SDL_Rect src{f * info.width, 0, info.width, info.height};
 
   const double w = info.width * std::abs(xscale);
