@@ -60,6 +60,11 @@ out=$("$SHOT" event:background event:background frames:60 print:frame event:fore
 [ "$out" = "$(printf 'frame=1 paused=1\nframe=2 paused=0\nframe=2 paused=1\nframe=7 paused=0')" ] ||
   fail "pausing: $out"
 
+#    The graphics device lost (a phone back from the background): every
+#    texture is made again and the screen looks as before.
+"$SHOT" touch:Play touch:Normal7 frames:5 shot:"$T/d1.png" event:device-reset shot:"$T/d2.png" >/dev/null 2>&1
+cmp -s "$T/d1.png" "$T/d2.png" || fail "the screen after a device reset differs"
+
 # 6. A missing image, an image of the wrong size, a missing sound, a missing
 #    font: the game says which file and exits non-zero, for the game as well.
 check_broken() {  # what, file named in the message, command to break the copy

@@ -5,9 +5,10 @@
 // at every iteration. While it answers true:
 //   - the loop still takes the events that end the app (SDL_QUIT, the
 //     window closing) and the app's background/foreground events; window
-//     events (resizes, focus) it takes and also passes on; every other event
-//     (mouse, finger, keys) goes to handle_event() and nowhere else: the game
-//     sees no touch and no back key;
+//     events (resizes, focus) and the renderer's reset events (after which
+//     every texture must be made again) it takes and also passes on; every
+//     other event (mouse, finger, keys) goes to handle_event() and nowhere
+//     else: the game sees no touch and no back key;
 //   - the game runs no frames: its timers, sounds-to-come and draw stay where
 //     they were;
 //   - each presented frame the loop draws the game's last frame as it was,

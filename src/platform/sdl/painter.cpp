@@ -12,6 +12,12 @@ void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_di
   text_.load(asset_dir / "fonts", problems);
 }
 
+void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
+                     std::vector<std::string>& problems) {
+  text_.clear();
+  images_.load(renderer, asset_dir / "images", problems);
+}
+
 void Painter::paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame) {
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);

@@ -19,6 +19,10 @@ class Painter {
   void load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
             std::vector<std::string>& problems);
 
+  // Makes every texture anew after the renderer lost them.
+  void reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
+              std::vector<std::string>& problems);
+
   // Clears the target to black (the letterbox bars) and paints the frame
   // inside `vp`, clipped to it.
   void paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame);

@@ -291,6 +291,19 @@ void SdlGame::handle_event(const SDL_Event& event) {
       handle_window_event(event.window);
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
       break;
+    case SDL_RENDER_DEVICE_RESET: {
+      // The graphics device was lost (a phone back from the background, a
+      // GPU reset): every texture went with it. The files were all checked
+      // at start, so reading them again only fails if they vanished since.
+      std::vector<std::string> problems;
+      painter_.reload(renderer_.get(), options_.asset_dir, problems);
+      for (const std::string& p : problems) report(p);
+      dirty_ = true;
+      break;  // an overlay has textures of its own to make again
+    }
+    case SDL_RENDER_TARGETS_RESET:
+      dirty_ = true;
+      break;
     default:
       break;
   }

@@ -25,7 +25,8 @@
 //                    one frame
 //   event:NAME       send an app or window event: background, foreground,
 //                    minimise, restore, focus-lost, focus-gained, back-repeat
-//                    (Escape held down), android-back. No frame runs.
+//                    (Escape held down), android-back, device-reset (the
+//                    renderer lost its textures). No frame runs.
 //   until:NAME[,N]   run frames until an object of that kind or name exists
 //                    (at most N, default 3600); fails if it never does
 //   gone:NAME[,N]    run frames until none exists
@@ -262,19 +263,21 @@ bool send_event(keno::sdl::SdlGame& game, std::string_view name) {
     event.window.event = what;
     event.window.windowID = SDL_GetWindowID(game.window());
   };
-  if (name == "background")
+  if (name == "background") {
     event.type = SDL_APP_WILLENTERBACKGROUND;
-  else if (name == "foreground")
+  } else if (name == "foreground") {
     event.type = SDL_APP_DIDENTERFOREGROUND;
-  else if (name == "minimise")
+  } else if (name == "minimise") {
     window_event(SDL_WINDOWEVENT_MINIMIZED);
-  else if (name == "restore")
+  } else if (name == "restore") {
     window_event(SDL_WINDOWEVENT_RESTORED);
-  else if (name == "focus-lost")
+  } else if (name == "focus-lost") {
     window_event(SDL_WINDOWEVENT_FOCUS_LOST);
-  else if (name == "focus-gained")
+  } else if (name == "focus-gained") {
     window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
-  else if (name == "back-repeat") {
+  } else if (name == "device-reset") {
+    event.type = SDL_RENDER_DEVICE_RESET;
+  } else if (name == "back-repeat") {
     // A held key repeating: not another press.
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
