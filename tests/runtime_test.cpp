@@ -125,6 +125,39 @@ TEST(RuntimeFrame, TimersFireInObjectOrderThenTimerNumberAndReplacingCancelsDue)
                                              "B timer 4 @3"}));
 }
 
+// Timers of objects that had none before: armed by another object's timer,
+// armed in the constructor of an object created by a timer, and on an older
+// object armed after a newer one. Each counts from the frame after it was
+// set, and firing keeps object order.
+TEST(RuntimeFrame, FirstTimersSetWhileFiringCountFromTheNextFrame) {
+  Log log;
+  struct Armed : Probe {
+    Armed(Log& l, std::string name) : Probe(l, std::move(name)) { set_timer(2, 1); }
+  };
+  Probe *a = nullptr, *b = nullptr, *c = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    a = &w.create<Probe>(log, "A");
+    b = &w.create<Probe>(log, "B");
+    c = &w.create<Probe>(log, "C");
+  });
+  rig.world.start("S");
+  c->set_timer(0, 1);
+  c->on_fire = [&](Context& ctx, int n) {
+    if (n != 0) return;
+    b->set_timer(1, 1);
+    a->set_timer(1, 2);
+    ctx.world.create<Armed>(log, "D");
+  };
+  b->on_fire = [&](Context& ctx, int) { ctx.world.remove(*a); };
+  log.lines.clear();
+  for (int i = 0; i < 4; ++i) rig.step();
+  std::vector<std::string> fired;
+  for (auto& l : log.lines)
+    if (l.find("timer") != std::string::npos) fired.push_back(l);
+  // A was removed by B before its timer was due.
+  EXPECT_EQ(fired, (std::vector<std::string>{"C timer 0 @1", "B timer 1 @2", "D timer 2 @2"}));
+}
+
 TEST(RuntimeFrame, TouchGoesToTopmostObjectWithAHandlerPassingOverOverlays) {
   Log log;
   Rig rig([&](World& w, std::string_view) {

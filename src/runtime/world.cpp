@@ -39,6 +39,7 @@ void Object::set_timer(int n, int frames) {
     running_ = static_cast<std::uint16_t>(running_ & ~(1u << n));
   // A timer set again is no longer due this frame: its new count replaces it.
   due_ = static_cast<std::uint16_t>(due_ & ~(1u << n));
+  if (frames > 0 && !timed_ && world_) world_->note_timed(*this);
 }
 
 void Object::on_draw(Context&, Canvas& canvas) { draw_self(canvas); }
@@ -56,6 +57,7 @@ void World::adopt(std::unique_ptr<Object> object) {
   ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
   census_add(ref, 1);
+  if (ref.running_ != 0) note_timed(ref);  // set before it came into the world
   draw_order_dirty_ = true;
   ref.on_create(*ctx_);
 }
@@ -69,6 +71,21 @@ void World::census_add(const Object& object, int delta) {
   };
   add(object.kind_);
   if (object.name_ != object.kind_) add(object.name_);
+}
+
+void World::note_timed(Object& object) {
+  object.timed_ = true;
+  if (firing_) {
+    timed_later_.push_back(&object);
+    return;
+  }
+  insert_timed(object);
+}
+
+void World::insert_timed(Object& object) {
+  const auto at = std::upper_bound(timed_.begin(), timed_.end(), &object,
+                                   [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
+  timed_.insert(at, &object);
 }
 
 void World::remove(Object& object) {
@@ -118,31 +135,32 @@ void World::build_screen(std::string_view screen, bool game_start) {
 void World::run_timers() {
   // Count every running timer down first, then fire: a timer set while
   // timers fire is not counted in this frame, so "set to 1" means next frame.
-  const std::size_t n = objects_.size();
   bool any_due = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    Object& o = *objects_[i];
-    if (!o.alive_ || o.running_ == 0) continue;
+  for (Object* o : timed_) {
+    if (!o->alive_ || o->running_ == 0) continue;
     for (int t = 0; t < Object::timer_count; ++t) {
       const auto bit = static_cast<std::uint16_t>(1u << t);
-      if (!(o.running_ & bit)) continue;
-      if (--o.timers_[static_cast<std::size_t>(t)] > 0) continue;
-      o.running_ = static_cast<std::uint16_t>(o.running_ & ~bit);
-      o.due_ = static_cast<std::uint16_t>(o.due_ | bit);
+      if (!(o->running_ & bit)) continue;
+      if (--o->timers_[static_cast<std::size_t>(t)] > 0) continue;
+      o->running_ = static_cast<std::uint16_t>(o->running_ & ~bit);
+      o->due_ = static_cast<std::uint16_t>(o->due_ | bit);
       any_due = true;
     }
   }
   if (!any_due) return;
-  for (std::size_t i = 0; i < n; ++i) {
-    Object& o = *objects_[i];
-    for (int t = 0; t < Object::timer_count && o.due_ != 0; ++t) {
-      if (!o.alive_) break;
+  firing_ = true;
+  for (Object* o : timed_) {
+    for (int t = 0; t < Object::timer_count && o->due_ != 0; ++t) {
+      if (!o->alive_) break;
       const auto bit = static_cast<std::uint16_t>(1u << t);
-      if (!(o.due_ & bit)) continue;
-      o.due_ = static_cast<std::uint16_t>(o.due_ & ~bit);
-      o.on_timer(*ctx_, t);
+      if (!(o->due_ & bit)) continue;
+      o->due_ = static_cast<std::uint16_t>(o->due_ & ~bit);
+      o->on_timer(*ctx_, t);
     }
   }
+  firing_ = false;
+  for (Object* o : timed_later_) insert_timed(*o);
+  timed_later_.clear();
 }
 
 void World::run_touch(const Touch& touch) {
@@ -157,6 +175,7 @@ void World::run_touch(const Touch& touch) {
 
 void World::collect_garbage() {
   if (!has_dead_) return;
+  std::erase_if(timed_, [](const Object* o) { return !o->alive_; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
   has_dead_ = false;
   draw_order_dirty_ = true;

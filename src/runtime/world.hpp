@@ -70,8 +70,6 @@ class Object {
   // Position of the top-left corner and velocity, in units per frame.
   double x = 0, y = 0;
   double vx = 0, vy = 0;
-  int layer = 0;
-  bool visible = true;
 
   // Image of the image table (-1: none), its frame and animation speed.
   void set_image(std::string_view name);
@@ -80,6 +78,17 @@ class Object {
   std::string_view image_name() const;
   double frame = 0;
   double anim_speed = 0;
+
+ private:
+  // Every phase of a frame visits every object; what the visits read (the
+  // fields above and these) shares the object's first cache line.
+  bool alive_ = true;
+  std::uint16_t running_ = 0;  // timers with a count above 0
+  std::uint16_t due_ = 0;      // timers that reached 0 in this frame's count-down
+
+ public:
+  int layer = 0;
+  bool visible = true;
 
   // Collision and touch area: the image's box at the position, unless set.
   void set_area(double dx, double dy, double width, double height);
@@ -121,11 +130,9 @@ class Object {
   int image_ = -1;
   std::optional<Rect> area_offset_;  // relative to (x, y)
   std::array<int, timer_count> timers_{};
-  std::uint16_t running_ = 0;  // timers with a count above 0
-  std::uint16_t due_ = 0;      // timers that reached 0 in this frame's count-down
-  bool alive_ = true;
   World* world_ = nullptr;
   std::uint64_t seq_ = 0;  // creation order
+  bool timed_ = false;     // in the world's list of objects with timers
 };
 
 struct Touch {
@@ -191,6 +198,9 @@ class World {
  private:
   void adopt(std::unique_ptr<Object> object);
   void census_add(const Object& object, int delta);
+  friend class Object;
+  void note_timed(Object& object);
+  void insert_timed(Object& object);
   void build_screen(std::string_view screen, bool game_start);
   void run_timers();
   void run_touch(const Touch& touch);
@@ -218,6 +228,13 @@ class World {
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> census_;
   std::uint64_t population_ = 0;  // changes with every creation and removal
+  // The objects that have ever had a timer set, in object order: few objects
+  // use timers, and the count-down need not visit the others. An object that
+  // gets its first timer while timers fire joins after the firing (its timer
+  // cannot be due in that frame).
+  std::vector<Object*> timed_;
+  std::vector<Object*> timed_later_;
+  bool firing_ = false;
   // The objects that ask for overlaps and the objects of each kind they ask
   // for, as gathered when the population was gathered_population_.
   struct OverlapGroup {
