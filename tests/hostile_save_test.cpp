@@ -340,6 +340,41 @@ TEST_P(HostileSaveFile, TheFileWrittenReadsTheSameInConfigparser) {
   }
 }
 
+// Every saved key, with values whose text is easy to get wrong, written as
+// play writes them and read back by configparser as the same doubles.
+TEST(SaveFileText, EveryKeyReadsBackTheSameInConfigparser) {
+  if (!keno::test::python_available()) GTEST_SKIP() << "no /usr/bin/python3";
+  Game g;
+  g.h.launch();
+  auto& s = g.s();
+  const double awkward[] = {
+      0.1 + 0.2, 1e-7, 499.99999999999994, -12.5, 1e12, -1e12, 123456789.125, 1e21, 5e-324, 539.99,
+      0.01,      -0.0};
+  int i = 0;
+  Fields written;
+  {
+    auto f = g.h.app().save().open();
+    for (const auto& [key, unused] : keno::test::saved_fields(s)) {
+      const auto slash = key.find('/');
+      const double v = awkward[static_cast<std::size_t>(i++) % std::size(awkward)];
+      f.write(key.substr(0, slash), key.substr(slash + 1), v);
+      written[key] = v;
+    }
+  }
+  const auto view = keno::test::configparser_view(g.h.save_path());
+  ASSERT_EQ(view.error, "");
+  const keno::IniDocument doc(g.h.save_file_text());
+  int keys = 0;
+  for (const auto& e : doc.entries()) {
+    const auto ours = keno::parse_number(e.value);
+    ASSERT_TRUE(ours) << e.key;
+    EXPECT_EQ(*ours, written.at(e.section + "/" + e.key)) << e.key;
+    EXPECT_EQ(view.numbers.at(e.section + "/" + e.key), *ours) << e.key << "=" << e.value;
+    ++keys;
+  }
+  EXPECT_EQ(keys, 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSaveFile, ::testing::ValuesIn(cases()),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
