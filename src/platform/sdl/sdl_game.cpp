@@ -62,6 +62,19 @@ bool on_software_opengl(SDL_Renderer* renderer) {
 #endif
 }
 
+// A Linux machine without a GPU device node draws OpenGL on the CPU for sure:
+// take the software renderer at once and skip loading a GL stack (a tenth of
+// a second and some 60 MB) only to find that out.
+bool no_graphics_device() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+  std::error_code ec;
+  return !std::filesystem::exists("/dev/dri", ec);
+#else
+  return false;
+#endif
+}
+
 std::unique_ptr<keno::IniFile> open_storage(const Options& options) {
   if (options.memory_save) return std::make_unique<MemoryStorage>();
   std::filesystem::path dir = options.save_dir;
@@ -140,17 +153,24 @@ bool SdlGame::init() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 240, 160);
-  renderer_.reset(SDL_CreateRenderer(
-      window_.get(), -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-  // Where there is no accelerated renderer (the dummy video driver, some
-  // virtual machines) the software one does.
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (renderer_ && on_software_opengl(renderer_.get())) {
-    renderer_.reset();
+  const auto software_renderer = [&] {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  };
+  if (no_graphics_device()) {
+    software_renderer();
+  } else {
+    renderer_.reset(SDL_CreateRenderer(
+        window_.get(), -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+    if (renderer_ && on_software_opengl(renderer_.get())) {
+      renderer_.reset();
+      software_renderer();
+    }
   }
+  // Where there is no accelerated renderer (the dummy video driver) the
+  // software one does.
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) {
     report(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
