@@ -12,9 +12,10 @@
 //
 // One iteration: take the pending events (touches, back key, window and app
 // events); unless the app is paused (background, minimised, unfocused) or an
-// overlay holds the window, run the game frames that real time asks for (60
-// per second, at most 4 at a time, see FrameClock); paint the last of them and
-// present it; then sleep until the next frame is due.
+// overlay holds the window (modal_overlay.hpp), run the game frames that real
+// time asks for (60 per second, at most 4 at a time, see FrameClock), only the
+// last of them drawn; paint and present it when it differs from the frame on
+// screen; then sleep until the next frame is due.
 //
 // Tools drive it frame by frame instead (see shot_main.cpp): handle_event()
 // and run_frames() are the same paths the loop takes, without the clock.

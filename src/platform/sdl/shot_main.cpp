@@ -10,7 +10,8 @@
 //   --seed N         seed of the random source (default 1)
 //   --scale S        screenshots at S pixels per unit (default 1: 960x640);
 //                    text is rasterised at that scale, as on a high-DPI screen
-//   --window WxH     window size in pixels (default 960x640), for wshot:
+//   --window WxH     window size in pixels (default 960x640), for wshot: and
+//                    click:
 //   --sounds         print every sound played or stopped
 //
 // Actions, run in order (a frame is 1/60 s of game time):
@@ -43,10 +44,12 @@
 //   paint:N          paint the last frame N times into the window and print the
 //                    time a paint takes (the renderer's cost of one frame)
 //
-// Frames do not run while the app is paused (event:background, ...), as in
-// the window. The launch and its first frame happen before the first action, as when the
-// app starts. Runs without a display: SDL_VIDEODRIVER and SDL_AUDIODRIVER
-// default to "dummy" (set them to use another driver).
+// The launch and its first frame happen before the first action, as when the
+// app starts. Frames do not run while the app is paused (event:background,
+// ...) or while an ad covers the game, as in the window; "ad show" is printed
+// when the game shows one, and shots include it. Same script, same seed: the
+// same pictures, byte for byte. Runs without a display: SDL_VIDEODRIVER and
+// SDL_AUDIODRIVER default to "dummy" (set them to use another driver).
 //
 // Example, the play screen with a 5-credit bet and seven numbers marked:
 //   keno_shot touch:Play set:bet=5 touch:Normal7 touch:Normal8 touch:Normal9
