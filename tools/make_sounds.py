@@ -204,8 +204,11 @@ def balance(samples, offset_db):
 def encode(name, samples):
     path = OUT / f"{name}.ogg"
     raw = samples.astype("<f4").tobytes()
-    subprocess.run(["sox", "-t", "f32", "-r", str(RATE), "-c", "1", "-", "-C", str(VORBIS_QUALITY),
-                    "--comment", f"Keno {name}", str(path)], input=raw, check=True)
+    # -R: repeatable (fixed stream serial numbers), so the same script makes
+    # the same files.
+    subprocess.run(["sox", "-R", "-t", "f32", "-r", str(RATE), "-c", "1", "-",
+                    "-C", str(VORBIS_QUALITY), "--comment", f"Keno {name}", str(path)],
+                   input=raw, check=True)
     return path
 
 
