@@ -4,6 +4,16 @@
 #include <cmath>
 
 namespace keno {
+namespace {
+
+// The image table is built once and never changes: every frame asks it for
+// the areas and frame counts of many objects.
+const ImageInfo& image_info(int image) {
+  static const std::span<const ImageInfo> images = image_table();
+  return images[static_cast<std::size_t>(image)];
+}
+
+}  // namespace
 
 Object::Object(std::string kind, int number)
     : kind_(std::move(kind)),
@@ -14,7 +24,7 @@ void Object::set_image(std::string_view name) { image_ = find_image(name); }
 
 std::string_view Object::image_name() const {
   if (image_ < 0) return {};
-  return image_table()[static_cast<std::size_t>(image_)].name;
+  return image_info(image_).name;
 }
 
 void Object::set_area(double dx, double dy, double width, double height) {
@@ -26,7 +36,7 @@ Rect Object::area() const {
     return {x + area_offset_->x1, y + area_offset_->y1, x + area_offset_->x2,
             y + area_offset_->y2};
   if (image_ < 0) return {x, y, x, y};
-  const ImageInfo& info = image_table()[static_cast<std::size_t>(image_)];
+  const ImageInfo& info = image_info(image_);
   return {x, y, x + info.width, y + info.height};
 }
 
@@ -210,7 +220,7 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   for (std::size_t i = 0; i < n; ++i) {
     Object& o = *objects_[i];
     if (!o.alive_ || o.anim_speed == 0 || o.image_ < 0) continue;
-    const int frames = image_table()[static_cast<std::size_t>(o.image_)].frames;
+    const int frames = image_info(o.image_).frames;
     o.frame = std::fmod(o.frame + o.anim_speed, static_cast<double>(frames));
     if (o.frame < 0) o.frame += frames;
   }
