@@ -148,6 +148,19 @@ TEST(DrawStatistics, ChiSquareTailMatchesKnownCriticalValues) {
   EXPECT_NEAR(chi_square_sf(1713.3, 1580), 0.01, 2e-3);
 }
 
+// Cells too rare for the test are pooled: one ten-of-ten in 250,000 games
+// (expected 0.03) is no evidence against the game.
+TEST(DrawStatistics, RareCellsArePooledBeforeTheTest) {
+  const std::vector<double> p{0.5, 0.4999999, 0.0000001};
+  const auto t = keno::par::pooled_chi_square({125000, 124999, 1}, p);
+  EXPECT_EQ(t.degrees_of_freedom, 1);
+  EXPECT_NEAR(t.statistic, 0.0, 1e-3);
+  EXPECT_GT(t.p, 0.9);
+  EXPECT_LT(chi_square_sf(keno::par::chi_square({125000, 124999, 1}, p), 2), level);
+  const auto skewed = keno::par::pooled_chi_square({126000, 124000, 0}, p);
+  EXPECT_LT(skewed.p, level);
+}
+
 TEST(DrawStatistics, TwentyBallsAreUniformOverNumbersAndPositions) {
   const auto games = play(nullptr, 2500, 10, false, 20240601);
   for (const GameRecord& g : games) {

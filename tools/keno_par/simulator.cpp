@@ -238,7 +238,7 @@ void print_simulation(std::ostream& out, const SimOptions& options, const SimRes
       observed.push_back(t.main_hits[static_cast<std::size_t>(row.hits)]);
       expected.push_back(row.probability.to_double());
     }
-    const double p = chi_square_sf(chi_square(observed, expected), spots);
+    const PooledTest hits_test = pooled_chi_square(observed, expected);
     const double gn = static_cast<double>(t.games);
     const bool rtp_ok = rtp.interval.holds(rtp_exact), hit_ok = hit.holds(hit_exact),
                buy_ok = buy.holds(buy_exact);
@@ -258,7 +258,7 @@ void print_simulation(std::ostream& out, const SimOptions& options, const SimRes
       out << pad(fixed(buy_exact, 8), 15) << pad(fixed(static_cast<double>(t.bought) / gn, 6), 10)
           << pad(buy_ok ? "yes" : "NO", 5);
     }
-    out << fixed(p, 4) << "\n";
+    out << fixed(hits_test.p, 4) << " (df " << hits_test.degrees_of_freedom << ")\n";
   }
   out << "\n"
       << inside << " of " << intervals

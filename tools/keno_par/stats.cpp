@@ -73,6 +73,41 @@ double chi_square(const std::vector<std::uint64_t>& observed,
   return stat;
 }
 
+PooledTest pooled_chi_square(const std::vector<std::uint64_t>& observed,
+                             const std::vector<double>& probabilities, double min_expected) {
+  if (observed.size() != probabilities.size()) throw std::invalid_argument("cell counts differ");
+  const double n =
+      static_cast<double>(std::accumulate(observed.begin(), observed.end(), std::uint64_t{0}));
+  std::vector<std::uint64_t> obs;
+  std::vector<double> prob;
+  std::uint64_t carry_obs = 0;
+  double carry_prob = 0;
+  for (std::size_t i = observed.size(); i-- > 0;) {
+    carry_obs += observed[i];
+    carry_prob += probabilities[i];
+    if (n * carry_prob < min_expected) continue;
+    obs.push_back(carry_obs);
+    prob.push_back(carry_prob);
+    carry_obs = 0;
+    carry_prob = 0;
+  }
+  // What is left over at the bottom joins the last cell formed.
+  if (carry_prob > 0 || carry_obs > 0) {
+    if (obs.empty()) {
+      obs.push_back(0);
+      prob.push_back(0);
+    }
+    obs.back() += carry_obs;
+    prob.back() += carry_prob;
+  }
+  PooledTest t;
+  t.degrees_of_freedom = static_cast<int>(obs.size()) - 1;
+  if (t.degrees_of_freedom < 1) return t;
+  t.statistic = chi_square(obs, prob);
+  t.p = chi_square_sf(t.statistic, t.degrees_of_freedom);
+  return t;
+}
+
 double chi_square_uniform(const std::vector<std::uint64_t>& observed) {
   return chi_square(
       observed, std::vector<double>(observed.size(), 1.0 / static_cast<double>(observed.size())));

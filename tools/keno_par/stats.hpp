@@ -26,6 +26,17 @@ double chi_square_sf(double x, double df);
 double chi_square(const std::vector<std::uint64_t>& observed,
                   const std::vector<double>& probabilities);
 
+// Pearson's test with neighbouring cells pooled, from the last cell down,
+// until every cell expects at least `min_expected` (the test is not valid for
+// rarer cells: the top awards of a sheet expect far less than one).
+struct PooledTest {
+  double statistic = 0;
+  int degrees_of_freedom = 0;  // 0 when everything pooled into one cell
+  double p = 1;
+};
+PooledTest pooled_chi_square(const std::vector<std::uint64_t>& observed,
+                             const std::vector<double>& probabilities, double min_expected = 5);
+
 // Against equally likely cells.
 double chi_square_uniform(const std::vector<std::uint64_t>& observed);
 
