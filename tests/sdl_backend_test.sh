@@ -83,7 +83,7 @@ check_broken() {  # what, file named in the message, command to break the copy
 check_broken "missing image" "ball7.png" rm "$T/assets/images/ball7.png"
 check_broken "wrong-size image" "wheel.png.*expected" cp "$T/a.png" "$T/assets/images/wheel.png"
 check_broken "missing sound" "Ding.ogg" rm "$T/assets/sounds/Ding.ogg"
-check_broken "missing font" "DejaVuSans.ttf" rm "$T/assets/fonts/DejaVuSans.ttf"
+check_broken "missing font" "DejaVuSans-Subset.ttf" rm "$T/assets/fonts/DejaVuSans-Subset.ttf"
 
 # 7. The game runs, and keeps savedata.ini in SDL's pref path under XDG_DATA_HOME.
 KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 || fail "keno run: $(cat "$T/out")"

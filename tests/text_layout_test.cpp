@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/ad_break.hpp"
@@ -131,6 +132,18 @@ std::string host_of(const TextDraw& t, const std::vector<Control>& controls) {
   return "";
 }
 
+// The font files carry printable ASCII and the cent sign, nothing else
+// (tools/install_fonts.sh): any other character would be drawn as a box.
+bool in_the_fonts(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c < 127) continue;
+    if (text.substr(i, 2) != "\xC2\xA2") return false;
+    ++i;
+  }
+  return true;
+}
+
 void check_layout(keno::testing::Harness& h, const std::string& what) {
   SCOPED_TRACE(what);
   const auto& texts = h.texts();
@@ -140,6 +153,8 @@ void check_layout(keno::testing::Harness& h, const std::string& what) {
   std::vector<TextBox> boxes;
   for (const TextDraw& t : texts) boxes.push_back(padded(keno::text_box(t)));
   for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(in_the_fonts(texts[i].text))
+        << describe(texts[i], boxes[i]) << " has a character the fonts lack";
     EXPECT_TRUE(inside(boxes[i], screen)) << describe(texts[i], boxes[i]) << " leaves the screen";
     for (std::size_t j = i + 1; j < texts.size(); ++j) {
       if (same_element(texts[i], texts[j])) continue;

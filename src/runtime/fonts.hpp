@@ -7,6 +7,9 @@
 // longest line); tests/text_layout_test.cpp checks that with the widths
 // measured from these files. After changing a face or a size, run
 // tools/font_metrics.py.
+//
+// The files are DejaVu faces cut down by tools/install_fonts.sh to printable
+// ASCII and the cent sign: a text with any other character draws boxes.
 #pragma once
 
 #include <string_view>
@@ -21,11 +24,11 @@ struct FontInfo {
 };
 
 inline constexpr FontInfo fonts[] = {
-    {0, "DejaVuSans-Bold.ttf", 17, 20},           // counters, paytable, prompt, header, help
-    {1, "DejaVuSans-Bold.ttf", 24, 28},           // denomination badge, "EXTRA DRAW"
-    {2, "DejaVuSans.ttf", 15, 18},                // the idle advertisement's small lines
-    {3, "DejaVuSans-Bold.ttf", 20, 24},           // price on BUY, the ad-break summary
-    {5, "DejaVuSansCondensed-Bold.ttf", 15, 18},  // counter labels
+    {0, "DejaVuSans-Bold-Subset.ttf", 17, 20},           // counters, paytable, prompt, header, help
+    {1, "DejaVuSans-Bold-Subset.ttf", 24, 28},           // denomination badge, "EXTRA DRAW"
+    {2, "DejaVuSans-Subset.ttf", 15, 18},                // the idle advertisement's small lines
+    {3, "DejaVuSans-Bold-Subset.ttf", 20, 24},           // price on BUY, the ad-break summary
+    {5, "DejaVuSansCondensed-Bold-Subset.ttf", 15, 18},  // counter labels
 };
 
 inline constexpr const FontInfo* find_font(int number) {

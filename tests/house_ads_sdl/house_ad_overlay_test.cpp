@@ -52,7 +52,7 @@ struct Rig {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
 
-  explicit Rig(std::filesystem::path font = source_dir / "assets/fonts/DejaVuSans-Bold.ttf")
+  explicit Rig(std::filesystem::path font = source_dir / "assets/fonts/DejaVuSans-Bold-Subset.ttf")
       : overlay(ads, std::move(font), [this] { return now; }) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 640, 32, SDL_PIXELFORMAT_RGBA32);
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& tp) { return std::string(tp.param.name); });
 
 TEST(HouseAdOverlay, ShowsTheCountdownThenTheCross) {
-  for (const char* font : {"assets/fonts/DejaVuSans-Bold.ttf", "no/such/font.ttf"}) {
+  for (const char* font : {"assets/fonts/DejaVuSans-Bold-Subset.ttf", "no/such/font.ttf"}) {
     SCOPED_TRACE(font);
     Rig r(source_dir / font);
     r.load_and_show();
