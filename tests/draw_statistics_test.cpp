@@ -146,6 +146,8 @@ TEST(DrawStatistics, ChiSquareTailMatchesKnownCriticalValues) {
   EXPECT_NEAR(chi_square_sf(111.144, 79), 0.01, 1e-4);
   EXPECT_NEAR(chi_square_sf(79, 79), 0.478, 0.01);
   EXPECT_NEAR(chi_square_sf(1713.3, 1580), 0.01, 2e-3);
+  EXPECT_NEAR(keno::par::two_sided_z(0.01), keno::par::z99, 1e-9);
+  EXPECT_NEAR(keno::par::two_sided_z(0.05), 1.959964, 1e-6);
 }
 
 // Cells too rare for the test are pooled: one ten-of-ten in 250,000 games

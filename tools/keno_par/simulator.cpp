@@ -184,7 +184,7 @@ SimResult simulate(const SimOptions& options, const std::vector<SpotSheet>& shee
   return result;
 }
 
-Measured measured_rtp(const Tally& t) {
+Measured measured_rtp(const Tally& t, double z) {
   Measured m;
   if (t.games < 2 || t.staked == 0) return m;
   const long double n = static_cast<long double>(t.games);
@@ -198,7 +198,7 @@ Measured measured_rtp(const Tally& t) {
   const long double variance = std::max(0.0L, ss / (n - 1));
   const long double se = std::sqrt(variance / n) / (c / n);
   m.value = static_cast<double>(r);
-  m.interval = {static_cast<double>(r - z99 * se), static_cast<double>(r + z99 * se)};
+  m.interval = {static_cast<double>(r - z * se), static_cast<double>(r + z * se)};
   return m;
 }
 
@@ -217,7 +217,20 @@ void print_simulation(std::ostream& out, const SimOptions& options, const SimRes
       << pad("measured", 10) << pad("99 % interval", 21) << pad("holds", 5)
       << pad("purchase exact", 15) << pad("measured", 10) << pad("holds", 5)
       << "hits of the draw: chi-square p\n";
-  int inside = 0, intervals = 0;
+  // Each figure is held against its 99 % interval, and all of them at once
+  // against intervals widened so that together they miss with chance 1 %
+  // (Bonferroni): with two dozen figures one 99 % interval in five runs
+  // misses by chance alone.
+  int figures = 0;
+  for (std::size_t i = 0; i < result.spots.size(); ++i)
+    if (result.tallies[i].games > 0) figures += options.strategy == Strategy::Declined ? 2 : 3;
+  const double z_joint = figures > 0 ? two_sided_z(0.01 / figures) : z99;
+  int inside = 0, inside_joint = 0;
+  auto judge = [&](const Interval& narrow, const Interval& wide, double exact) {
+    inside += narrow.holds(exact) ? 1 : 0;
+    inside_joint += wide.holds(exact) ? 1 : 0;
+    return narrow.holds(exact) ? "yes" : "NO";
+  };
   for (std::size_t i = 0; i < result.spots.size(); ++i) {
     const int spots = result.spots[i];
     const Tally& t = result.tallies[i];
@@ -230,7 +243,6 @@ void print_simulation(std::ostream& out, const SimOptions& options, const SimRes
     const double rtp_exact = exact.rtp.to_double();
     const Interval hit = wilson(t.wins, t.games);
     const double hit_exact = exact.hit_frequency.to_double();
-    const Interval buy = wilson(t.bought, t.games);
     const double buy_exact = exact.purchase_rate.to_double();
     std::vector<std::uint64_t> observed;
     std::vector<double> expected;
@@ -240,29 +252,29 @@ void print_simulation(std::ostream& out, const SimOptions& options, const SimRes
     }
     const PooledTest hits_test = pooled_chi_square(observed, expected);
     const double gn = static_cast<double>(t.games);
-    const bool rtp_ok = rtp.interval.holds(rtp_exact), hit_ok = hit.holds(hit_exact),
-               buy_ok = buy.holds(buy_exact);
-    inside += (rtp_ok ? 1 : 0) + (hit_ok ? 1 : 0);
-    intervals += 2;
     out << pad(std::to_string(spots), 5) << pad(std::to_string(t.games), 9)
         << pad(fixed(rtp_exact, 8), 15) << pad(fixed(rtp.value, 6), 13)
-        << pad(interval_text(rtp.interval, 6), 23) << pad(rtp_ok ? "yes" : "NO", 5)
+        << pad(interval_text(rtp.interval, 6), 23)
+        << pad(judge(rtp.interval, measured_rtp(t, z_joint).interval, rtp_exact), 5)
         << pad(fixed(hit_exact, 8), 15) << pad(fixed(static_cast<double>(t.wins) / gn, 6), 10)
-        << pad(interval_text(hit, 6), 21) << pad(hit_ok ? "yes" : "NO", 5);
+        << pad(interval_text(hit, 6), 21)
+        << pad(judge(hit, wilson(t.wins, t.games, z_joint), hit_exact), 5);
     if (options.strategy == Strategy::Declined) {
-      out << pad("-", 15) << pad(t.bought == 0 ? "0" : std::to_string(t.bought), 10)
+      // Declining buys nothing, ever: a purchase would be a fault, not chance.
+      out << pad("-", 15) << pad(std::to_string(t.bought), 10)
           << pad(t.bought == 0 ? "yes" : "NO", 5);
     } else {
-      inside += buy_ok ? 1 : 0;
-      intervals += 1;
       out << pad(fixed(buy_exact, 8), 15) << pad(fixed(static_cast<double>(t.bought) / gn, 6), 10)
-          << pad(buy_ok ? "yes" : "NO", 5);
+          << pad(judge(wilson(t.bought, t.games), wilson(t.bought, t.games, z_joint), buy_exact),
+                 5);
     }
     out << fixed(hits_test.p, 4) << " (df " << hits_test.degrees_of_freedom << ")\n";
   }
   out << "\n"
-      << inside << " of " << intervals
-      << " intervals hold the exact figure (each has a 1 % chance of missing it).\n\n";
+      << inside << " of " << figures
+      << " figures inside their 99 % interval (each misses with chance 1 %); " << inside_joint
+      << " of " << figures << " inside the joint 99 % intervals (z = " << fixed(z_joint, 3)
+      << "): " << (inside_joint == figures ? "all consistent" : "NOT CONSISTENT") << ".\n\n";
 
   double cpu = 0;
   for (const ThreadReport& th : result.threads) cpu += th.cpu_seconds;

@@ -65,7 +65,7 @@ struct Measured {
   double value = 0;
   Interval interval;
 };
-Measured measured_rtp(const Tally& t);
+Measured measured_rtp(const Tally& t, double z = z99);
 
 void print_simulation(std::ostream& out, const SimOptions& options, const SimResult& result,
                       const std::vector<SpotSheet>& sheets);

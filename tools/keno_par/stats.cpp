@@ -40,6 +40,16 @@ double gamma_q_fraction(double a, double x) {
 
 }  // namespace
 
+double two_sided_z(double alpha) {
+  if (!(alpha > 0 && alpha < 1)) throw std::domain_error("two_sided_z needs 0 < alpha < 1");
+  double lo = 0, hi = 40;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (lo + hi) / 2;
+    (std::erfc(mid / std::sqrt(2.0)) > alpha ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
 Interval wilson(std::uint64_t k, std::uint64_t n, double z) {
   if (n == 0) return {0, 1};
   const double nn = static_cast<double>(n);

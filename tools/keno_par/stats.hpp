@@ -9,6 +9,9 @@ namespace keno::par {
 // The two-sided 99 % point of the standard normal distribution.
 constexpr double z99 = 2.5758293035489004;
 
+// The z for which a normal variable falls outside [-z, z] with chance alpha.
+double two_sided_z(double alpha);
+
 struct Interval {
   double lo = 0, hi = 0;
   bool holds(double v) const { return v >= lo && v <= hi; }
