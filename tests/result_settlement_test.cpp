@@ -102,9 +102,9 @@ TEST(Offer, StandsAlongTheTopFromTheTopLeftCornerAndFlashes) {
   EXPECT_LE(cancel.x2, buy.x1);
   EXPECT_LT(cancel.y1, flash.y2);  // on the same strip along the top
   EXPECT_LT(buy.y1, flash.y2);
-  EXPECT_DOUBLE_EQ(t.object("BonusFlash").anim_speed, 0.3);
-  EXPECT_DOUBLE_EQ(t.object("Additional").anim_speed, 0.1);
-  EXPECT_DOUBLE_EQ(t.object("CancelAdditional").anim_speed, 0);
+  EXPECT_DOUBLE_EQ(t.object("BonusFlash").anim_speed(), 0.3);
+  EXPECT_DOUBLE_EQ(t.object("Additional").anim_speed(), 0.1);
+  EXPECT_DOUBLE_EQ(t.object("CancelAdditional").anim_speed(), 0);
   t.h.frame(10);
   EXPECT_EQ(t.h.frame_of("BonusFlash"), 3);
   EXPECT_EQ(t.h.frame_of("Additional"), 1);

@@ -223,7 +223,7 @@ TEST(RuntimeFrame, AnimationWrapsAtTheFrameCount) {
   Rig rig([&](World& w, std::string_view) { a = &w.create<Probe>(log, "A"); });
   rig.world.start("S");
   a->set_image("wheel");  // 8 frames
-  a->anim_speed = 0.6;
+  a->set_anim_speed(0.6);
   for (int i = 0; i < 14; ++i) rig.step();
   EXPECT_NEAR(a->frame, std::fmod(14 * 0.6, 8.0), 1e-9);
 }

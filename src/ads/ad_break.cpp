@@ -61,7 +61,7 @@ AdSpinner::AdSpinner() : Object("AdSpinner") {
   x = layout::adspinner_x;
   y = layout::adspinner_y;
   layer = layout::layer_ad + 1;
-  anim_speed = 0.5;  // one turn of its 12 frames in 0.4 s
+  set_anim_speed(0.5);  // one turn of its 12 frames in 0.4 s
 }
 
 }  // namespace keno

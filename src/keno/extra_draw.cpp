@@ -27,7 +27,7 @@ BonusFlash::BonusFlash() : Object("BonusFlash") {
   x = layout::bonusflash_x;
   y = layout::bonusflash_y;
   layer = layout::layer_offer;
-  anim_speed = bonusflash_speed;
+  set_anim_speed(bonusflash_speed);
 }
 
 CancelAdditional::CancelAdditional() : Object("CancelAdditional") {
@@ -53,7 +53,7 @@ Additional::Additional() : Object("Additional") {
   x = layout::buy_x;
   y = layout::offer_y;
   layer = layout::layer_offer;
-  anim_speed = buy_speed;
+  set_anim_speed(buy_speed);
 }
 
 void Additional::on_touch(Context& ctx) {
@@ -100,7 +100,7 @@ int ExtraBall::number_shown(const GameState& s) const {
 }
 
 void ExtraBall::on_update(Context& ctx) {
-  anim_speed = 0;
+  set_anim_speed(0);
   frame = number_shown(ctx.state) > 0 ? 1 : 0;
 }
 

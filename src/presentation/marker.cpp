@@ -14,7 +14,7 @@ void Crown::on_create(Context& ctx) {
   if (ctx.state.theme != 2) return;
   set_image("sAlien");
   frame = 0;
-  anim_speed = 1;
+  set_anim_speed(1);
 }
 
 }  // namespace keno

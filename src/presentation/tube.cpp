@@ -13,14 +13,13 @@ Bs::Bs(int k) : Object("Bs", k) {
   layer = layout::layer_balls;
 }
 
-void Bs::on_create(Context&) { vy = layout::ball_fall_speed; }
+void Bs::on_create(Context&) { set_velocity(0, layout::ball_fall_speed); }
 
 void Bs::on_overlap(Context& ctx, Object&) {
   GameState& s = ctx.state;
   int& landed = s.hitball[static_cast<std::size_t>(number())];
   if (landed != 0) return;
-  vx = 0;
-  vy = 0;
+  set_velocity(0, 0);
   landed = 1;
   s.falldown += 1;
 }

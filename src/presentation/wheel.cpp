@@ -16,10 +16,10 @@ Wheel::Wheel(int k) : Object("Wheel", k) {
 void Wheel::on_update(Context& ctx) {
   if (ctx.state.n[static_cast<std::size_t>(number())] == Hit) {
     // Carries on from the frame it shows, one image frame per screen frame.
-    anim_speed = 1;
+    set_anim_speed(1);
     return;
   }
-  anim_speed = 0;
+  set_anim_speed(0);
   frame = 0;
 }
 
@@ -31,7 +31,7 @@ BonusText::BonusText() : Object("BonusText") {
 }
 
 void BonusText::on_create(Context&) {
-  anim_speed = 0.6;
+  set_anim_speed(0.6);
 }
 
 }  // namespace keno

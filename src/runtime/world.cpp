@@ -20,7 +20,19 @@ Object::Object(std::string kind, int number)
       name_(number > 0 ? kind_ + std::to_string(number) : kind_),
       number_(number) {}
 
-void Object::set_image(std::string_view name) { image_ = find_image(name); }
+void Object::set_image(std::string_view name) { set_image(find_image(name)); }
+
+void Object::set_image(int image) {
+  image_ = image;
+  if (image < 0) {
+    image_w_ = image_h_ = image_frames_ = 0;
+    return;
+  }
+  const ImageInfo& info = image_info(image);
+  image_w_ = info.width;
+  image_h_ = info.height;
+  image_frames_ = info.frames;
+}
 
 std::string_view Object::image_name() const {
   if (image_ < 0) return {};
@@ -29,15 +41,6 @@ std::string_view Object::image_name() const {
 
 void Object::set_area(double dx, double dy, double width, double height) {
   area_offset_ = Rect{dx, dy, dx + width, dy + height};
-}
-
-Rect Object::area() const {
-  if (area_offset_)
-    return {x + area_offset_->x1, y + area_offset_->y1, x + area_offset_->x2,
-            y + area_offset_->y2};
-  if (image_ < 0) return {x, y, x, y};
-  const ImageInfo& info = image_info(image_);
-  return {x, y, x + info.width, y + info.height};
 }
 
 void Object::set_timer(int n, int frames) {
@@ -50,6 +53,17 @@ void Object::set_timer(int n, int frames) {
   // A timer set again is no longer due this frame: its new count replaces it.
   due_ = static_cast<std::uint16_t>(due_ & ~(1u << n));
   if (frames > 0 && !timed_ && world_) world_->note_timed(*this);
+}
+
+void Object::set_velocity(double vx, double vy) {
+  vx_ = vx;
+  vy_ = vy;
+  if ((vx != 0 || vy != 0) && !moving_listed_ && world_) world_->note_moving(*this);
+}
+
+void Object::set_anim_speed(double speed) {
+  anim_speed_ = speed;
+  if (speed != 0 && !animated_listed_ && world_) world_->note_animated(*this);
 }
 
 void Object::on_draw(Context&, Canvas& canvas) { draw_self(canvas); }
@@ -67,7 +81,10 @@ void World::adopt(std::unique_ptr<Object> object) {
   ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
   census_add(ref, 1);
-  if (ref.running_ != 0) note_timed(ref);  // set before it came into the world
+  // Set before it came into the world:
+  if (ref.running_ != 0) note_timed(ref);
+  if (ref.vx_ != 0 || ref.vy_ != 0) note_moving(ref);
+  if (ref.anim_speed_ != 0) note_animated(ref);
   draw_order_dirty_ = true;
   ref.on_create(*ctx_);
 }
@@ -96,6 +113,16 @@ void World::insert_timed(Object& object) {
   const auto at = std::upper_bound(timed_.begin(), timed_.end(), &object,
                                    [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
   timed_.insert(at, &object);
+}
+
+void World::note_moving(Object& object) {
+  object.moving_listed_ = true;
+  moving_.push_back(&object);
+}
+
+void World::note_animated(Object& object) {
+  object.animated_listed_ = true;
+  animated_.push_back(&object);
 }
 
 void World::remove(Object& object) {
@@ -186,6 +213,8 @@ void World::run_touch(const Touch& touch) {
 void World::collect_garbage() {
   if (!has_dead_) return;
   std::erase_if(timed_, [](const Object* o) { return !o->alive_; });
+  std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
+  std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
   has_dead_ = false;
   draw_order_dirty_ = true;
@@ -206,24 +235,33 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   for (std::size_t i = 0; i < n; ++i)
     if (objects_[i]->alive_) objects_[i]->on_update(*ctx_);
 
-  n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Object& o = *objects_[i];
-    if (!o.alive_) continue;
-    o.x += o.vx;
-    o.y += o.vy;
-  }
+  // Objects that stopped leave the list; the dead leave it when they are
+  // collected. Moving runs no handler, so nothing joins the list meanwhile.
+  std::erase_if(moving_, [](Object* o) {
+    if (!o->alive_) return false;
+    if (o->vx_ == 0 && o->vy_ == 0) {
+      o->moving_listed_ = false;
+      return true;
+    }
+    o->x += o->vx_;
+    o->y += o->vy_;
+    return false;
+  });
 
   run_overlaps();
 
-  n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Object& o = *objects_[i];
-    if (!o.alive_ || o.anim_speed == 0 || o.image_ < 0) continue;
-    const int frames = image_info(o.image_).frames;
-    o.frame = std::fmod(o.frame + o.anim_speed, static_cast<double>(frames));
-    if (o.frame < 0) o.frame += frames;
-  }
+  std::erase_if(animated_, [](Object* o) {
+    if (!o->alive_) return false;
+    if (o->anim_speed_ == 0) {
+      o->animated_listed_ = false;
+      return true;
+    }
+    if (o->image_ < 0) return false;
+    const int frames = o->image_frames_;
+    o->frame = std::fmod(o->frame + o->anim_speed_, static_cast<double>(frames));
+    if (o->frame < 0) o->frame += frames;
+    return false;
+  });
 
   if (!input.skip_draw) draw(canvas);
 

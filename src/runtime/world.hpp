@@ -67,22 +67,31 @@ class Object {
   const std::string& name() const { return name_; }
   int number() const { return number_; }
 
-  // Position of the top-left corner and velocity, in units per frame.
+  // Position of the top-left corner.
   double x = 0, y = 0;
-  double vx = 0, vy = 0;
+  // Velocity, in units per frame.
+  void set_velocity(double vx, double vy);
+  double vx() const { return vx_; }
+  double vy() const { return vy_; }
 
   // Image of the image table (-1: none), its frame and animation speed.
   void set_image(std::string_view name);
-  void set_image(int image) { image_ = image; }
+  void set_image(int image);
   int image() const { return image_; }
   std::string_view image_name() const;
   double frame = 0;
-  double anim_speed = 0;
+  // Image frames per screen frame (0: the frame stands still).
+  void set_anim_speed(double speed);
+  double anim_speed() const { return anim_speed_; }
 
  private:
   // Every phase of a frame visits every object; what the visits read (the
   // fields above and these) shares the object's first cache line.
   bool alive_ = true;
+  bool moving_listed_ = false;    // in the world's list of objects that move
+  bool animated_listed_ = false;  // in the world's list of objects that animate
+  double vx_ = 0, vy_ = 0;
+  double anim_speed_ = 0;
   std::uint16_t running_ = 0;  // timers with a count above 0
   std::uint16_t due_ = 0;      // timers that reached 0 in this frame's count-down
 
@@ -92,7 +101,12 @@ class Object {
 
   // Collision and touch area: the image's box at the position, unless set.
   void set_area(double dx, double dy, double width, double height);
-  Rect area() const;
+  Rect area() const {
+    if (area_offset_)
+      return {x + area_offset_->x1, y + area_offset_->y1, x + area_offset_->x2,
+              y + area_offset_->y2};
+    return {x, y, x + image_w_, y + image_h_};
+  }
 
   // Timer n (0..11): 0 is idle; set to k > 0 fires k frames later.
   void set_timer(int n, int frames);
@@ -128,6 +142,9 @@ class Object {
   std::string name_;
   int number_ = 0;
   int image_ = -1;
+  // The image's box and frame count, kept from the table: areas and
+  // animation read them every frame.
+  int image_w_ = 0, image_h_ = 0, image_frames_ = 0;
   std::optional<Rect> area_offset_;  // relative to (x, y)
   std::array<int, timer_count> timers_{};
   World* world_ = nullptr;
@@ -200,6 +217,10 @@ class World {
   void census_add(const Object& object, int delta);
   friend class Object;
   void note_timed(Object& object);
+  // Motion and animation visit only the objects that move or animate, listed
+  // when they are given a velocity or a speed and dropped once it is 0 again.
+  void note_moving(Object& object);
+  void note_animated(Object& object);
   void insert_timed(Object& object);
   void build_screen(std::string_view screen, bool game_start);
   void run_timers();
@@ -233,6 +254,8 @@ class World {
   // gets its first timer while timers fire joins after the firing (its timer
   // cannot be due in that frame).
   std::vector<Object*> timed_;
+  std::vector<Object*> moving_;
+  std::vector<Object*> animated_;
   std::vector<Object*> timed_later_;
   bool firing_ = false;
   // The objects that ask for overlaps and the objects of each kind they ask
