@@ -208,7 +208,7 @@ def glow(layer, radius, colour, strength=1.0):
     return halo
 
 
-def sphere(d, colour, light=(0.35, 0.3), spec=0.9, ambient=0.28, diffuse=0.85):
+def sphere(d, colour, light=(0.35, 0.3), shine=0.9, ambient=0.28, diffuse=0.85):
     """A glossy ball of diameter d (supersampled units) in `colour`."""
     yy, xx = np.mgrid[0:d, 0:d].astype(float)
     r = d / 2.0
@@ -223,7 +223,7 @@ def sphere(d, colour, light=(0.35, 0.3), spec=0.9, ambient=0.28, diffuse=0.85):
     col = base[None, None, :] * (ambient + diffuse * diff[..., None])
     # Specular spot, and a faint rim light at the bottom right.
     hx, hy = nx + light[0] * 1.2, ny + light[1] * 1.4
-    s = np.exp(-(hx * hx + hy * hy) / 0.06) * spec
+    s = np.exp(-(hx * hx + hy * hy) / 0.06) * shine
     col = col + (255 - col) * s[..., None]
     rim = np.clip((nx * 0.5 + ny * 0.7) - 0.55, 0, 1) * 1.2
     col = col + (255 - col) * (rim * 0.25)[..., None]
@@ -343,7 +343,7 @@ def cell_frames(k, w, h):
             c.paste(bevel_panel(W, H, box, 7 * SS, (30, 46, 120), (10, 16, 60), (90, 120, 210),
                                 gloss=0.1))
             d = 36 * SS
-            ball = sphere(d, (226, 232, 246), spec=0.6, ambient=0.62, diffuse=0.42)
+            ball = sphere(d, (226, 232, 246), shine=0.6, ambient=0.62, diffuse=0.42)
             c.im.alpha_composite(ball, (int((W - d) / 2), int((H - d) / 2)))
             text(c.im, (w / 2, h / 2 + 1), label, 19, (6, 12, 56))
         frames.append(c.final())
@@ -700,7 +700,7 @@ def extraball_frames(w, h):
         fill_masked(c.im, hole, mask_ellipse(W, H, [cx - r2, cy - r2, cx + r2, cy + r2]))
         if filled:
             dd = int(41 * SS)
-            ball = sphere(dd, (250, 250, 244), spec=0.5)
+            ball = sphere(dd, (250, 250, 244), shine=0.5)
             c.im.alpha_composite(ball, (int(cx - dd / 2), int(cy - dd / 2)))
         else:
             text(c.im, (w / 2, h / 2), "?", 20, (60, 80, 150))
