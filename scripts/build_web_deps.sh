@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 . scripts/web_env.sh
 
-ensure_packages emscripten cmake ninja-build dpkg-dev ca-certificates
+ensure_packages "${BUILD_PACKAGES[@]}" emscripten dpkg-dev
 
 # Bump when a build option below changes so that old prefixes are not reused.
 RECIPE=1

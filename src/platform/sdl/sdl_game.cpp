@@ -189,6 +189,7 @@ bool SdlGame::init() {
   }
 
   storage_ = open_storage(options_);
+  if (options_.wrap_storage) storage_ = options_.wrap_storage(std::move(storage_));
   ads_ = make_platform_ads({renderer_.get(), options_.asset_dir});
   if (options_.wrap_ads) ads_ = options_.wrap_ads(std::move(ads_));
   keno::Random& random = options_.random ? *options_.random : own_random_;

@@ -56,6 +56,9 @@ struct Options {
   keno::Random* random = nullptr;      // instead of the game's own source (tools)
   // Wraps the ad service of the build (tools script its answers); may be null.
   std::function<std::unique_ptr<PlatformAds>(std::unique_ptr<PlatformAds>)> wrap_ads;
+  // Wraps the save file's storage (the web build copies it to the browser's
+  // storage after each write); may be null.
+  std::function<std::unique_ptr<keno::IniFile>(std::unique_ptr<keno::IniFile>)> wrap_storage;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
 };

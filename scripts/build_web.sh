@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the web version of the game into build-web/web/ (index.html, index.js,
+# index.wasm, index.data): the SDL2 libraries for WebAssembly first (once,
+# cached; see build_web_deps.sh), then the game with Debian's emscripten.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+. scripts/web_env.sh
+
+bash scripts/build_web_deps.sh
+
+BUILD_DIR=${KENO_WEB_BUILD_DIR:-build-web}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  emcmake cmake -S . -B "$BUILD_DIR" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DSDL2_DIR="$KENO_WEB_PREFIX/lib/cmake/SDL2" \
+    -DCMAKE_FIND_ROOT_PATH="$KENO_WEB_PREFIX" \
+    -DKENO_BUILD_TESTS=OFF -DKENO_BUILD_BENCHMARKS=OFF \
+    -DKENO_HOUSE_ADS=OFF >/dev/null
+fi
+ninja -C "$BUILD_DIR" -j "$(jobs)" keno_web
+echo "web version: $BUILD_DIR/web/"

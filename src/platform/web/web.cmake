@@ -1,0 +1,74 @@
+# The web build: the same game and the same SDL backend as the desktop build,
+# compiled with emscripten and linked into a page (index.html, .js, .wasm and
+# .data with the assets) in ${CMAKE_BINARY_DIR}/web. Only the main loop
+# hand-over, the save file's storage and the page itself are the web's own.
+#
+# SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and freetype come from a prefix built
+# by scripts/build_web_deps.sh; configure with
+#   -DSDL2_DIR=<prefix>/lib/cmake/SDL2 -DCMAKE_FIND_ROOT_PATH=<prefix>
+# so that the sysroot's sdl2-config (which asks for emscripten's SDL port) is
+# never picked. SDL2's own CMake package is sound; those of the other three
+# ask for the system libraries they were not built with (libjpeg, libpng), so
+# they are linked by path.
+
+find_package(SDL2 2.0.20 REQUIRED CONFIG)
+cmake_path(GET SDL2_DIR PARENT_PATH _keno_web_lib_cmake)
+cmake_path(GET _keno_web_lib_cmake PARENT_PATH _keno_web_lib)
+cmake_path(GET _keno_web_lib PARENT_PATH KENO_WEB_PREFIX)
+foreach(_lib SDL2_ttf SDL2_image SDL2_mixer freetype)
+  if(NOT EXISTS ${KENO_WEB_PREFIX}/lib/lib${_lib}.a)
+    message(FATAL_ERROR "${KENO_WEB_PREFIX}/lib/lib${_lib}.a is missing: run scripts/build_web_deps.sh")
+  endif()
+endforeach()
+
+file(GLOB KENO_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
+list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/(main|shot_main)\\.cpp$")
+add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
+target_include_directories(keno_sdl PUBLIC ${CMAKE_BINARY_DIR}/generated
+                                            ${KENO_WEB_PREFIX}/include/SDL2)
+# SDL_ttf needs freetype after it, and everything needs SDL2 last.
+target_link_libraries(keno_sdl PUBLIC keno_game
+                      ${KENO_WEB_PREFIX}/lib/libSDL2_ttf.a ${KENO_WEB_PREFIX}/lib/libfreetype.a
+                      ${KENO_WEB_PREFIX}/lib/libSDL2_image.a ${KENO_WEB_PREFIX}/lib/libSDL2_mixer.a
+                      SDL2::SDL2)
+if(TARGET keno_house_ads)
+  target_link_libraries(keno_sdl PUBLIC keno_house_ads)
+endif()
+
+set(_web src/platform/web)
+add_executable(keno_web ${_web}/web_main.cpp)
+target_link_libraries(keno_web PRIVATE keno_sdl)
+set_target_properties(keno_web PROPERTIES
+  OUTPUT_NAME index
+  SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+
+# The page is rebuilt when its shell, its script or any asset changes.
+file(GLOB_RECURSE KENO_WEB_ASSETS CONFIGURE_DEPENDS
+     assets/images/* assets/fonts/* assets/sounds/* assets/ads/*)
+set_property(TARGET keno_web APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/${_web}/shell.html ${CMAKE_SOURCE_DIR}/${_web}/page.js
+  ${CMAKE_SOURCE_DIR}/${_web}/library_funcs.json ${KENO_WEB_ASSETS})
+
+set(_preload)
+foreach(_dir images fonts sounds ads)
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/assets/${_dir})
+    list(APPEND _preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${_dir}@/assets/${_dir}")
+  endif()
+endforeach()
+
+target_link_options(keno_web PRIVATE
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/${_web}/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${_web}/page.js"
+  ${_preload}
+  -lidbfs.js
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  # Debian's emcc cannot minify the page (a packaging fault); it is small.
+  -sMINIFY_HTML=0
+  # SDL2's audio and timers call these from JavaScript; without them here the
+  # linker drops them. (Their names start with '$', which CMake cannot pass
+  # through to the shell unharmed: they are read from a file.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/${_web}/library_funcs.json
+  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)

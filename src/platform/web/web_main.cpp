@@ -1,0 +1,129 @@
+// The game in a web page: the same SdlGame as on the desktop, handed to the
+// browser, which calls one iteration per animation frame (the desktop loop
+// sleeps between frames instead). Everything else that is particular to the
+// page (the IndexedDB folder of the save file, the browser's back gesture,
+// the end screen) lives in page.js and shell.html.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_game.hpp"
+#include "platform/web/synced_storage.hpp"
+#include "state/game_state.hpp"
+
+namespace {
+
+// Where page.js mounts the IndexedDB folder before main() runs.
+constexpr const char* save_dir = "/save";
+constexpr const char* asset_dir = "/assets";
+
+// The browser calls back into a function without a closure, so the game it
+// drives lives here, from main() until the page closes.
+keno::sdl::SdlGame* game = nullptr;
+
+// Time spent in the game's iterations since the last reset, in ms.
+struct IterationTimes {
+  int count = 0;
+  double total = 0, longest = 0;
+} times;
+
+void run_iteration() {
+  const double start = emscripten_get_now();
+  const bool more = game->iterate();
+  const double spent = emscripten_get_now() - start;
+  ++times.count;
+  times.total += spent;
+  if (spent > times.longest) times.longest = spent;
+  if (more) return;
+  emscripten_cancel_main_loop();
+  game->shutdown();
+  EM_ASM(kenoPage.ended());
+}
+
+void persist_save_dir() { EM_ASM(kenoPage.persist()); }
+
+}  // namespace
+
+extern "C" {
+
+// The browser's back gesture, forwarded by page.js: the device's back key,
+// as Android delivers it.
+EMSCRIPTEN_KEEPALIVE void keno_web_back() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  event.key.keysym.sym = SDLK_AC_BACK;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+// What a player would read off the screen, as JSON, for the page's tests and
+// for looking into a running page from the browser's console. Changes nothing.
+EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
+  static std::string json;
+  if (!game || game->quitting()) return "{}";
+  const keno::GameState& s = game->app().state();
+  char buf[640];
+  std::snprintf(buf, sizeof buf,
+                "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"credit\":%.17g,\"bet\":%d,"
+                "\"denom\":%d,\"numberspicked\":%d,\"ispicking\":%d,\"gameover\":%d,\"hit\":%d,"
+                "\"paid\":%d,\"wins\":%d,\"losses\":%d,\"waitingbonus\":%d,"
+                "\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
+                game->app().world().screen().c_str(),
+                static_cast<unsigned long long>(game->app().world().frame_number()),
+                game->paused() ? "true" : "false", s.credit, s.bet, s.denom, s.numberspicked,
+                s.ispicking, s.gameover, s.hit, s.paid, s.wins, s.losses, s.waitingbonus,
+                times.count, times.count ? times.total / times.count : 0.0, times.longest);
+  json = buf;
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void keno_web_reset_times() { times = IterationTimes{}; }
+
+// The touch area of the object of that name on screen, in the game's logical
+// units, as JSON ({"x1":..,"y1":..,"x2":..,"y2":..}), or null when there is none.
+EMSCRIPTEN_KEEPALIVE const char* keno_web_area(const char* name) {
+  static std::string json;
+  if (!game || game->quitting()) return "null";
+  const keno::Object* object = game->app().world().find(name);
+  if (!object) return "null";
+  const keno::Rect r = object->area();
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"x1\":%.3f,\"y1\":%.3f,\"x2\":%.3f,\"y2\":%.3f}", r.x1, r.y1,
+                r.x2, r.y2);
+  json = buf;
+  return json.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  keno::sdl::Options options;
+  options.asset_dir = asset_dir;
+  options.save_dir = save_dir;
+  // The browser paces the frames (requestAnimationFrame); sleeping would
+  // only block its thread.
+  options.pace = false;
+  // A page address ending in ?seed=N replays the same draws (tests, bug reports).
+  if (const int seed = EM_ASM_INT(return kenoPage.seed()); seed >= 0)
+    options.seed = static_cast<std::uint64_t>(seed);
+  options.wrap_storage = [](std::unique_ptr<keno::IniFile> file) -> std::unique_ptr<keno::IniFile> {
+    return std::make_unique<keno::web::SyncedStorage>(std::move(file), persist_save_dir);
+  };
+
+  game = new keno::sdl::SdlGame(std::move(options));
+  if (!game->init()) {
+    EM_ASM(kenoPage.failed());
+    return 1;
+  }
+  EM_ASM(kenoPage.started());
+  // 0 frames per second: one iteration per animation frame. Does not return.
+  emscripten_set_main_loop(run_iteration, 0, 1);
+  return 0;
+}

@@ -1,0 +1,95 @@
+// The page on phones and tablets: the title screen appears, fills the screen
+// letterboxed at the device's pixel ratio, and is the native build's title
+// screen.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  PHONE,
+  canvasGeometry,
+  compareFrames,
+  gameShot,
+  launchBrowser,
+  nativeShot,
+  newDevice,
+  openGame,
+  pictureRect,
+  probe,
+  recordFigure,
+  startServer,
+  tap,
+  waitFor,
+} from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('the title screen appears, sharp at the pixel ratio, and is the native one', async () => {
+  const { context, page } = await newDevice(browser);
+  const navigation = Date.now();
+  assert.equal(await openGame(page, server.url, '?seed=5'), 'running');
+  const firstFrame = await page.evaluate(() => kenoPage.startedAt());
+  const start = await probe(page);
+  assert.equal(start.screen, 'GameStart');
+  assert.equal(start.credit, 500);
+  recordFigure('navigation_to_first_frame_ms', Math.round(firstFrame));
+  recordFigure('navigation_to_first_frame_wall_ms', Date.now() - navigation);
+
+  // The canvas has a pixel for every device pixel of the screen it covers.
+  const g = await canvasGeometry(page);
+  assert.deepEqual([g.left, g.top, g.cssW, g.cssH], [0, 0, PHONE.width, PHONE.height]);
+  assert.deepEqual([g.w, g.h], [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale]);
+
+  // The same frame as the native build's at the same scale (the title
+  // screen's sparkles move, WebGL and the software renderer blend a little
+  // differently: a tolerance, not equality).
+  const shot = await gameShot(page, 'title');
+  const native = nativeShot('title', { seed: 5, scale: shot.scale, actions: ['frames:30'] });
+  const cmp = await compareFrames(browser, 'title', shot, native);
+  recordFigure('title_vs_native', cmp);
+  assert.equal(cmp.sizeMismatch, undefined, `sizes differ: ${cmp.sizeMismatch}`);
+  assert.ok(cmp.overFraction < 0.005, `title differs from native: ${JSON.stringify(cmp)}`);
+  assert.ok(cmp.meanDiff < 2, `title differs from native: ${JSON.stringify(cmp)}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// Phones and tablets, landscape and one portrait: the picture is letterboxed
+// into the whole page, the canvas at the device's pixel ratio, and a tap lands
+// on what is under the finger.
+const devices = [
+  { name: 'iPhone 14 landscape', width: 844, height: 390, scale: 3 },
+  { name: 'iPhone SE landscape', width: 667, height: 375, scale: 2 },
+  { name: 'Pixel 7 landscape', width: 915, height: 412, scale: 2.625 },
+  { name: 'iPad landscape', width: 1024, height: 768, scale: 2 },
+  { name: 'iPad Pro landscape', width: 1366, height: 1024, scale: 2 },
+  { name: 'iPhone 14 portrait', width: 390, height: 844, scale: 3 },
+];
+
+for (const device of devices) {
+  test(`${device.name}: fills the page letterboxed, a tap on PLAY plays`, async () => {
+    const { context, page } = await newDevice(browser, device);
+    assert.equal(await openGame(page, server.url), 'running');
+    const g = await canvasGeometry(page);
+    assert.deepEqual([g.cssW, g.cssH], [device.width, device.height]);
+    assert.equal(g.w, Math.floor(device.width * device.scale));
+    assert.equal(g.h, Math.floor(device.height * device.scale));
+    // The picture touches two opposite edges and is centred between the others.
+    const pic = pictureRect(g.w, g.h);
+    assert.ok(pic.w === g.w || pic.h === g.h);
+
+    await tap(page, 'Play');
+    await waitFor(page, (p) => p.screen === 'ClassicRoom', 5000);
+    await tap(page, 'HomeButton');
+    await waitFor(page, (p) => p.screen === 'GameStart', 5000);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}
