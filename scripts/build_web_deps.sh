@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and freetype for WebAssembly
+# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype and harfbuzz for WebAssembly
 # with Debian's emscripten, from Debian's own source packages, into a cached
 # prefix. Debian's emscripten cannot fetch its SDL ports (no network access at
 # build time, and the ports are not packaged), so we build them ourselves.
@@ -21,8 +21,8 @@ cd "$(dirname "$0")/.."
 ensure_packages "${BUILD_PACKAGES[@]}" emscripten dpkg-dev
 
 # Bump when a build option below changes so that old prefixes are not reused.
-RECIPE=1
-PACKAGES=(freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
+RECIPE=2
+PACKAGES=(freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
 stamp_text="recipe=$RECIPE emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
 
 if [ -f "$KENO_WEB_PREFIX/.stamp" ] && [ "$(cat "$KENO_WEB_PREFIX/.stamp")" = "$stamp_text" ]; then
@@ -86,9 +86,11 @@ unpack() {
 rm -rf "$KENO_WEB_PREFIX"
 mkdir -p "$KENO_WEB_PREFIX"
 
+# Optimised for size: the page is downloaded by phones, and the game spends
+# well under a millisecond of each frame in this code.
 common=(
   -G Ninja
-  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_BUILD_TYPE=MinSizeRel
   -DCMAKE_INSTALL_PREFIX="$KENO_WEB_PREFIX"
   -DCMAKE_PREFIX_PATH="$KENO_WEB_PREFIX"
   -DCMAKE_FIND_ROOT_PATH="$KENO_WEB_PREFIX"
@@ -115,6 +117,13 @@ build freetype "$(unpack freetype)" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
+# harfbuzz: SDL2_ttf places glyphs with it, as Debian's own SDL2_ttf does,
+# so that text has the same widths and positions as in the native build.
+build harfbuzz "$(unpack harfbuzz)" \
+  -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  -DFREETYPE_LIBRARY="$KENO_WEB_PREFIX/lib/libfreetype.a" \
+  -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
+
 # SDL2 itself: static, no threads (the page runs on the browser's main loop).
 build SDL2 "$(unpack libsdl2)" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
@@ -128,9 +137,9 @@ build SDL2_image "$(unpack libsdl2-image)" "${sdl[@]}" \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
   -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON
 
-# SDL2_ttf: our freetype, no harfbuzz (the game shapes nothing).
+# SDL2_ttf: our freetype and harfbuzz.
 build SDL2_ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" \
-  -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
   -DFREETYPE_LIBRARY="$KENO_WEB_PREFIX/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
 

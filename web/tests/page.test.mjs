@@ -93,3 +93,13 @@ for (const device of devices) {
     await context.close();
   });
 }
+
+test('a page whose game files cannot be fetched says that the game cannot start', async () => {
+  for (const file of ['index.data', 'index.wasm']) {
+    const { context, page } = await newDevice(browser);
+    await page.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: '' }));
+    assert.equal(await openGame(page, server.url), 'failed', file);
+    assert.ok(await page.getByText('The game could not start').isVisible(), file);
+    await context.close();
+  }
+});

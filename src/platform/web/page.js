@@ -162,6 +162,12 @@ var kenoPage = (function () {
     window.addEventListener(type, onUserAction, true);
   });
 
+  // An error before the game has started (its files could not be fetched,
+  // the browser lacks WebAssembly) means it never will: say so.
+  window.addEventListener('error', function () {
+    if (document.body && document.body.getAttribute('data-state') === 'loading') setState('failed');
+  });
+
   // A long press must not open a menu over the game.
   window.addEventListener('contextmenu', function (e) {
     e.preventDefault();

@@ -3,7 +3,7 @@
 # .data with the assets) in ${CMAKE_BINARY_DIR}/web. Only the main loop
 # hand-over, the save file's storage and the page itself are the web's own.
 #
-# SDL2, SDL2_image, SDL2_ttf, SDL2_mixer and freetype come from a prefix built
+# SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype and harfbuzz come from a prefix built
 # by scripts/build_web_deps.sh; configure with
 #   -DSDL2_DIR=<prefix>/lib/cmake/SDL2 -DCMAKE_FIND_ROOT_PATH=<prefix>
 # so that the sysroot's sdl2-config (which asks for emscripten's SDL port) is
@@ -15,7 +15,7 @@ find_package(SDL2 2.0.20 REQUIRED CONFIG)
 cmake_path(GET SDL2_DIR PARENT_PATH _keno_web_lib_cmake)
 cmake_path(GET _keno_web_lib_cmake PARENT_PATH _keno_web_lib)
 cmake_path(GET _keno_web_lib PARENT_PATH KENO_WEB_PREFIX)
-foreach(_lib SDL2_ttf SDL2_image SDL2_mixer freetype)
+foreach(_lib SDL2_ttf SDL2_image SDL2_mixer freetype harfbuzz)
   if(NOT EXISTS ${KENO_WEB_PREFIX}/lib/lib${_lib}.a)
     message(FATAL_ERROR "${KENO_WEB_PREFIX}/lib/lib${_lib}.a is missing: run scripts/build_web_deps.sh")
   endif()
@@ -26,11 +26,11 @@ list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/(main|shot_main)\\.cpp$")
 add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
 target_include_directories(keno_sdl PUBLIC ${CMAKE_BINARY_DIR}/generated
                                             ${KENO_WEB_PREFIX}/include/SDL2)
-# SDL_ttf needs freetype after it, and everything needs SDL2 last.
+# SDL_ttf needs harfbuzz and freetype after it, and everything needs SDL2 last.
 target_link_libraries(keno_sdl PUBLIC keno_game
-                      ${KENO_WEB_PREFIX}/lib/libSDL2_ttf.a ${KENO_WEB_PREFIX}/lib/libfreetype.a
-                      ${KENO_WEB_PREFIX}/lib/libSDL2_image.a ${KENO_WEB_PREFIX}/lib/libSDL2_mixer.a
-                      SDL2::SDL2)
+                      ${KENO_WEB_PREFIX}/lib/libSDL2_ttf.a ${KENO_WEB_PREFIX}/lib/libharfbuzz.a
+                      ${KENO_WEB_PREFIX}/lib/libfreetype.a ${KENO_WEB_PREFIX}/lib/libSDL2_image.a
+                      ${KENO_WEB_PREFIX}/lib/libSDL2_mixer.a SDL2::SDL2)
 if(TARGET keno_house_ads)
   target_link_libraries(keno_sdl PUBLIC keno_house_ads)
 endif()

@@ -43,7 +43,9 @@ void run_iteration() {
   EM_ASM(kenoPage.ended());
 }
 
-void persist_save_dir() { EM_ASM(kenoPage.persist()); }
+void persist_save_dir() {
+  EM_ASM(kenoPage.persist());
+}
 
 }  // namespace
 
@@ -84,7 +86,9 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   return json.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void keno_web_reset_times() { times = IterationTimes{}; }
+EMSCRIPTEN_KEEPALIVE void keno_web_reset_times() {
+  times = IterationTimes{};
+}
 
 // The touch area of the object of that name on screen, in the game's logical
 // units, as JSON ({"x1":..,"y1":..,"x2":..,"y2":..}), or null when there is none.
