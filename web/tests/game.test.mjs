@@ -7,11 +7,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
+  assertSameFrame,
   compareFrames,
   frames,
   gameShot,
   launchBrowser,
-  nativeShot,
+  nativeShots,
   newDevice,
   openGame,
   probe,
@@ -40,14 +41,29 @@ after(async () => {
 });
 
 
-async function expectNativeFrame(page, name, actions, limits) {
+// The page's picture now against the native frames after these actions;
+// resolves to the comparison (see compareFrames).
+async function compareWithNative(page, name, actions, seen) {
   const shot = await gameShot(page, name);
-  const native = nativeShot(name, { seed: SEED, scale: shot.scale, actions });
-  const cmp = await compareFrames(browser, name, shot, native);
+  const natives = nativeShots(name, {
+    seed: SEED,
+    scale: shot.scale,
+    actions,
+    from: shot.frames[0] - seen - 1,
+    to: shot.frames[1] - seen + 6,
+  });
+  const cmp = await compareFrames(browser, name, shot, natives);
   recordFigure(`${name}_vs_native`, cmp);
-  assert.equal(cmp.sizeMismatch, undefined, `sizes differ: ${cmp.sizeMismatch}`);
-  assert.ok(cmp.overFraction < limits.over, `${name} differs from native: ${JSON.stringify(cmp)}`);
-  assert.ok(cmp.meanDiff < limits.mean, `${name} differs from native: ${JSON.stringify(cmp)}`);
+  return cmp;
+}
+
+// The page's picture now against the native frames after the same actions.
+// `seen` is the page's frame at which the last action was first seen to
+// have acted (the probe is polled, so the action itself may be a few frames
+// earlier): the native frames compared are those around the same distance
+// from the last action.
+async function expectNativeFrame(page, name, actions, seen) {
+  assertSameFrame(name, await compareWithNative(page, name, actions, seen));
 }
 
 test('a whole game by taps, the same frames as native, and a reload keeps the balance', async () => {
@@ -66,9 +82,10 @@ test('a whole game by taps, the same frames as native, and a reload keeps the ba
   // One tap is one touch: a second touch would bet 2, or unmark the number.
   await tap(page, 'BetOne');
   await waitFor(page, (p) => p.bet === 1);
+  let lastMark;
   for (const [i, k] of MARKS.entries()) {
     await tap(page, `Normal${k}`);
-    await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
+    lastMark = await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
   }
   await frames(page, 30);
   const marked = await probe(page);
@@ -76,7 +93,12 @@ test('a whole game by taps, the same frames as native, and a reload keeps the ba
   assert.equal(marked.numberspicked, MARKS.length);
 
   const toMarks = ['touch:Play', 'touch:BetOne', ...MARKS.map((k) => `touch:Normal${k}`)];
-  await expectNativeFrame(page, 'marked', [...toMarks, 'frames:30'], { over: 0.005, mean: 2 });
+  await expectNativeFrame(page, 'marked', toMarks, lastMark.frame);
+  // The comparison tells the smallest change apart: the same screen with a
+  // bet of 2 (one digit) is not this frame.
+  const bet2 = ['touch:Play', 'touch:BetOne', 'touch:BetOne', ...MARKS.map((k) => `touch:Normal${k}`)];
+  const other = await compareWithNative(page, 'marked_bet2', bet2, lastMark.frame);
+  assert.throws(() => assertSameFrame('marked_bet2', other));
 
   // START: the stake is taken at once, then twenty balls drop.
   await tap(page, 'StartRoll');
@@ -125,10 +147,7 @@ test('a whole game by taps, the same frames as native, and a reload keeps the ba
   assert.ok(Math.abs(balance - (499.99 + done.paid * 0.01)) < 1e-9, `balance ${balance}`);
 
   await waitFor(page, new Function('p', `return p.frame >= ${startFrame + RESULT_FRAMES}`), 30000);
-  await expectNativeFrame(page, 'result', [...toMarks, 'touch:StartRoll', `frames:${RESULT_FRAMES}`], {
-    over: 0.01,
-    mean: 3,
-  });
+  await expectNativeFrame(page, 'result', [...toMarks, 'touch:StartRoll'], startFrame);
 
   // What is kept in the browser is the save file alone (written atomically:
   // no temporary file is ever stored), with the new balance.

@@ -5,11 +5,12 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
   PHONE,
+  assertSameFrame,
   canvasGeometry,
   compareFrames,
   gameShot,
   launchBrowser,
-  nativeShot,
+  nativeShots,
   newDevice,
   openGame,
   pictureRect,
@@ -50,13 +51,18 @@ test('the title screen appears, sharp at the pixel ratio, and is the native one'
   // The same frame as the native build's at the same scale (the title
   // screen's sparkles move, WebGL and the software renderer blend a little
   // differently: a tolerance, not equality).
+  // Both count frames from the launch, whose own frame is the first.
   const shot = await gameShot(page, 'title');
-  const native = nativeShot('title', { seed: 5, scale: shot.scale, actions: ['frames:30'] });
-  const cmp = await compareFrames(browser, 'title', shot, native);
+  const natives = nativeShots('title', {
+    seed: 5,
+    scale: shot.scale,
+    actions: [],
+    from: shot.frames[0] - 2,
+    to: shot.frames[1] + 1,
+  });
+  const cmp = await compareFrames(browser, 'title', shot, natives);
   recordFigure('title_vs_native', cmp);
-  assert.equal(cmp.sizeMismatch, undefined, `sizes differ: ${cmp.sizeMismatch}`);
-  assert.ok(cmp.overFraction < 0.005, `title differs from native: ${JSON.stringify(cmp)}`);
-  assert.ok(cmp.meanDiff < 2, `title differs from native: ${JSON.stringify(cmp)}`);
+  assertSameFrame('title', cmp);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -24,10 +24,12 @@ after(async () => {
 });
 
 // Bet one credit on 1, 2 and 3 and start: with seed 5 none of them is drawn,
-// a plain loss.
+// a plain loss. At the fastest draw, which is one more save.
 async function playOneGame(page) {
   await tap(page, 'Play');
   await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await tap(page, 'SpeedPick');
+  await waitFor(page, (p) => p.speedpick === 3);
   await tap(page, 'BetOne');
   await waitFor(page, (p) => p.bet === 1);
   for (const k of [1, 2, 3]) await tap(page, `Normal${k}`);

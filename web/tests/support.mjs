@@ -2,7 +2,7 @@
 // Chromium driven by playwright-core, a phone-sized context, taps on the
 // game's objects, and screenshots compared with the native build's frames.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -190,12 +190,15 @@ export function storedFiles(page) {
 
 // --- frames -------------------------------------------------------------
 
-// The page as shown, in device pixels, and where the game's picture lies in
-// it (the letterboxed rectangle).
+// The page as shown, in device pixels, where the game's picture lies in it
+// (the letterboxed rectangle), and the game frames it may show (those run
+// between just before and just after the screenshot).
 export async function gameShot(page, name) {
   const g = await canvasGeometry(page);
   const pic = pictureRect(g.w, g.h);
+  const before = (await probe(page)).frame;
   const png = await page.screenshot({ scale: 'device' });
+  const after = (await probe(page)).frame;
   if (name) writeFileSync(join(outDir, `${name}.web.png`), png);
   const ratio = g.w / g.cssW; // device pixels per CSS pixel
   const rect = {
@@ -204,28 +207,48 @@ export async function gameShot(page, name) {
     w: pic.w,
     h: pic.h,
   };
-  return { png, rect, scale: pic.scale };
+  return { png, rect, scale: pic.scale, frames: [before, after] };
 }
 
-// The native build's frame after the same actions (keno_shot), as PNG.
-export function nativeShot(name, { seed, scale, actions }) {
-  const file = join(outDir, `${name}.native.png`);
-  execFileSync(shotTool, ['--seed', String(seed), '--scale', String(scale), ...actions, `shot:${file}`], {
+// The native build's frames after the same actions (keno_shot), at each of
+// `from` .. `to` frames after the last action, as PNGs. Animations (sparkles,
+// shimmering hits) make a frame's look depend on its number, and a page's
+// screenshot cannot be taken at a chosen frame: the tests compare with the
+// native frames around the moment and keep the closest.
+export function nativeShots(name, { seed, scale, actions, from, to }) {
+  from = Math.max(0, from);
+  const steps = [];
+  const files = [];
+  for (let f = from; f <= to; f++) {
+    const file = join(outDir, `${name}.native.${f}.png`);
+    steps.push(`frames:${f === from ? from : 1}`, `shot:${file}`);
+    files.push({ frame: f, file });
+  }
+  execFileSync(shotTool, ['--seed', String(seed), '--scale', String(scale), ...actions, ...steps], {
     env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
     stdio: ['ignore', 'ignore', 'inherit'],
   });
-  return readFileSync(file);
+  const shots = files.map(({ frame, file }) => ({ frame, png: readFileSync(file) }));
+  for (const { file } of files) rmSync(file);
+  return shots;
 }
 
-// Compares the game's picture in a page shot (see gameShot) with a native
-// frame of the same size, in a blank page: how many pixels differ by more
-// than `threshold` in some channel, and the mean difference. Writes a picture
-// of the differences beside the two frames.
-export async function compareFrames(browser, name, shot, nativePng, threshold = 48) {
+// Compares the game's picture in a page shot (see gameShot) with native
+// frames of the same size, in a blank page, and keeps the closest frame.
+//
+// WebGL and SDL's software renderer place an edge or blend a glyph up to a
+// pixel apart, so a pixel matches when one of its 3x3 neighbours in the
+// other picture is within `threshold` in every channel (both ways). What
+// differs beyond that is counted over the whole picture (`overFraction`) and
+// in the 32x32 tile where most differs (`worstTile`, where a changed digit
+// or a missing mark shows however small the rest of the differences are).
+// The plain mean difference per pixel is `meanDiff`. Writes the closest
+// native frame and a picture of the differences beside the page's shot.
+export async function compareFrames(browser, name, shot, natives, threshold = 48) {
   const context = await browser.newContext();
   const page = await context.newPage();
   const result = await page.evaluate(
-    async ({ a, b, rect, threshold }) => {
+    async ({ web, rect, natives, threshold }) => {
       const load = (src) =>
         new Promise((ok, fail) => {
           const img = new Image();
@@ -233,9 +256,6 @@ export async function compareFrames(browser, name, shot, nativePng, threshold = 
           img.onerror = fail;
           img.src = src;
         });
-      const [ia, ib] = await Promise.all([load(a), load(b)]);
-      if (rect.w !== ib.width || rect.h !== ib.height)
-        return { sizeMismatch: [rect.w, rect.h, ib.width, ib.height] };
       const w = rect.w;
       const h = rect.h;
       const pixels = (img, x, y) => {
@@ -246,45 +266,101 @@ export async function compareFrames(browser, name, shot, nativePng, threshold = 
         g.drawImage(img, -x, -y);
         return g.getImageData(0, 0, w, h).data;
       };
-      const pa = pixels(ia, rect.x, rect.y);
-      const pb = pixels(ib, 0, 0);
+      const channelDiff = (p, i, q, j) =>
+        Math.max(Math.abs(p[i] - q[j]), Math.abs(p[i + 1] - q[j + 1]), Math.abs(p[i + 2] - q[j + 2]));
+      // For each pixel of p: is no pixel of q around it within the threshold?
+      const unmatched = (p, q, out) => {
+        for (let y = 0; y < h; y++) {
+          for (let x = 0; x < w; x++) {
+            const i = (y * w + x) * 4;
+            let found = false;
+            for (let dy = -1; dy <= 1 && !found; dy++) {
+              const yy = y + dy;
+              if (yy < 0 || yy >= h) continue;
+              for (let dx = -1; dx <= 1; dx++) {
+                const xx = x + dx;
+                if (xx < 0 || xx >= w) continue;
+                if (channelDiff(p, i, q, (yy * w + xx) * 4) <= threshold) {
+                  found = true;
+                  break;
+                }
+              }
+            }
+            if (!found) out[y * w + x] = 1;
+          }
+        }
+      };
+      const pa = pixels(await load(web), rect.x, rect.y);
+      let best = null;
+      for (const native of natives) {
+        const img = await load(native.src);
+        if (img.width !== w || img.height !== h)
+          return { sizeMismatch: [w, h, img.width, img.height] };
+        const pb = pixels(img, 0, 0);
+        let sum = 0;
+        for (let i = 0; i < pa.length; i += 4) sum += channelDiff(pa, i, pb, i);
+        const bad = new Uint8Array(w * h);
+        unmatched(pa, pb, bad);
+        unmatched(pb, pa, bad);
+        let over = 0;
+        const T = 32;
+        const tiles = new Map();
+        for (let y = 0; y < h; y++)
+          for (let x = 0; x < w; x++)
+            if (bad[y * w + x]) {
+              over++;
+              const key = Math.floor(y / T) * 1000 + Math.floor(x / T);
+              tiles.set(key, (tiles.get(key) || 0) + 1);
+            }
+        let worst = 0;
+        for (const n of tiles.values()) worst = Math.max(worst, n / (T * T));
+        const stats = {
+          nativeFrame: native.frame,
+          meanDiff: sum / (w * h),
+          overFraction: over / (w * h),
+          worstTile: worst,
+        };
+        if (!best || stats.worstTile + stats.overFraction < best.stats.worstTile + best.stats.overFraction)
+          best = { stats, bad, src: native.src };
+      }
       const diff = document.createElement('canvas');
       diff.width = w;
       diff.height = h;
       const dg = diff.getContext('2d');
       const out = dg.createImageData(w, h);
-      let sum = 0;
-      let over = 0;
-      for (let i = 0; i < pa.length; i += 4) {
-        const d = Math.max(
-          Math.abs(pa[i] - pb[i]),
-          Math.abs(pa[i + 1] - pb[i + 1]),
-          Math.abs(pa[i + 2] - pb[i + 2]),
-        );
-        sum += d;
-        if (d > threshold) over++;
-        out.data[i] = d > threshold ? 255 : d * 4;
-        out.data[i + 1] = d > threshold ? 0 : d * 4;
-        out.data[i + 2] = d > threshold ? 0 : d * 4;
-        out.data[i + 3] = 255;
+      for (let i = 0; i < w * h; i++) {
+        const v = pa[i * 4] / 4; // the page's picture, dimmed, under the differences
+        out.data[i * 4] = best.bad[i] ? 255 : v;
+        out.data[i * 4 + 1] = best.bad[i] ? 0 : v;
+        out.data[i * 4 + 2] = best.bad[i] ? 0 : v;
+        out.data[i * 4 + 3] = 255;
       }
       dg.putImageData(out, 0, 0);
-      const n = w * h;
-      return { width: w, height: h, meanDiff: sum / n, overFraction: over / n, diff: diff.toDataURL() };
+      return { ...best.stats, width: w, height: h, diff: diff.toDataURL(), native: best.src };
     },
     {
-      a: 'data:image/png;base64,' + shot.png.toString('base64'),
+      web: 'data:image/png;base64,' + shot.png.toString('base64'),
       rect: shot.rect,
-      b: 'data:image/png;base64,' + nativePng.toString('base64'),
+      natives: natives.map((n) => ({ frame: n.frame, src: 'data:image/png;base64,' + n.png.toString('base64') })),
       threshold,
     },
   );
   await context.close();
   if (result.diff) {
     writeFileSync(join(outDir, `${name}.diff.png`), Buffer.from(result.diff.split(',')[1], 'base64'));
+    writeFileSync(join(outDir, `${name}.native.png`), Buffer.from(result.native.split(',')[1], 'base64'));
     delete result.diff;
+    delete result.native;
   }
   return result;
+}
+
+// The limits a frame must keep to count as the native one (see compareFrames).
+export function assertSameFrame(name, cmp, limits = {}) {
+  const { over = 0.003, tile = 0.1, mean = 3 } = limits;
+  const text = `${name} differs from the native frame: ${JSON.stringify(cmp)} (see ${outDir})`;
+  if (cmp.sizeMismatch) throw new Error(`${name}: sizes differ: ${cmp.sizeMismatch}`);
+  if (!(cmp.overFraction < over && cmp.worstTile < tile && cmp.meanDiff < mean)) throw new Error(text);
 }
 
 // Figures the tests measure, gathered for the report (build-web/test-output/figures.json).

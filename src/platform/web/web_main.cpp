@@ -75,13 +75,14 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   std::snprintf(buf, sizeof buf,
                 "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"credit\":%.17g,\"bet\":%d,"
                 "\"denom\":%d,\"numberspicked\":%d,\"ispicking\":%d,\"gameover\":%d,\"hit\":%d,"
-                "\"paid\":%d,\"wins\":%d,\"losses\":%d,\"waitingbonus\":%d,"
+                "\"paid\":%d,\"wins\":%d,\"losses\":%d,\"waitingbonus\":%d,\"speedpick\":%d,"
                 "\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
                 game->app().world().screen().c_str(),
                 static_cast<unsigned long long>(game->app().world().frame_number()),
                 game->paused() ? "true" : "false", s.credit, s.bet, s.denom, s.numberspicked,
                 s.ispicking, s.gameover, s.hit, s.paid, s.wins, s.losses, s.waitingbonus,
-                times.count, times.count ? times.total / times.count : 0.0, times.longest);
+                s.speedpick, times.count, times.count ? times.total / times.count : 0.0,
+                times.longest);
   json = buf;
   return json.c_str();
 }
