@@ -16,3 +16,6 @@ echo "== address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+echo "== the web version in Chromium"
+bash scripts/test_web.sh
