@@ -50,10 +50,12 @@ class RandomPlay : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomPlay, MoneyAndCountsFollowAModelOfWhatThePlayerSaw) {
   const unsigned seed = GetParam();
-  Game g(
-      "[prefs]\ndenom=25\nmusic=1\ntheme=1\nspeedpick=3\nfirstlaunch=1\n"
-      "[fakemoney]\ncredit=60\n",
-      seed, "Ready");
+  // Odd seeds play with sound off; the sound button may turn it on.
+  const int music = seed % 2 ? 2 : 1;
+  Game g("[prefs]\ndenom=25\nmusic=" + std::to_string(music) +
+             "\ntheme=1\nspeedpick=3\nfirstlaunch=1\n"
+             "[fakemoney]\ncredit=60\n",
+         seed, "Ready");
   auto& h = g.h;
   auto& s = g.s();
   h.launch();
@@ -178,6 +180,23 @@ TEST_P(RandomPlay, MoneyAndCountsFollowAModelOfWhatThePlayerSaw) {
 
     const std::string where =
         "step " + std::to_string(step) + " " + action + " seed " + std::to_string(seed);
+    // With sound off the play screen is silent, but for the stop of the
+    // offer's sound and the confirmation of sound turned on.
+    // A touch that changed nothing was refused, and a refusal is silent; the
+    // one accepted touch that changes nothing is an eleventh mark.
+    const bool unchanged = pre == s && h.screen() == pre_screen;
+    for (const auto& sound : h.take_sounds()) {
+      if (pre_screen != "ClassicRoom" || sound.rfind("stop ", 0) == 0) continue;
+      if (unchanged) {
+        EXPECT_TRUE(action.rfind("Normal", 0) == 0 && s.numberspicked == 10 &&
+                    s.n[std::stoi(action.substr(6))] != keno::Marked &&
+                    s.n[std::stoi(action.substr(6))] != keno::Hit)
+            << where << " " << sound;
+      }
+      if (pre.music == 1) continue;
+      EXPECT_TRUE(action == "SoundOnOff" && sound == "MenuSelect" && s.music == 1)
+          << where << " " << sound;
+    }
     // The play screen left: a game in progress is abandoned.
     if (pre_screen == "ClassicRoom" && h.screen() != "ClassicRoom") {
       if (road != Road::None) ++abandoned;
