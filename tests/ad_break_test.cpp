@@ -535,4 +535,17 @@ TEST(AdBreak, TouchOnTheOverlayOutsideAnyControlDoesNothing) {
   EXPECT_TRUE(g.h.take_sounds().empty());
 }
 
+// A player, or a test, aiming at a cell during a break must reach that cell,
+// which refuses the touch, and never the continue button over the board.
+TEST(AdBreak, TouchesAimedAtTheCellsNeverPressContinue) {
+  AdGame g;
+  g.to_break();
+  const keno::GameState before = without_tube(g.s());
+  for (int k = 1; k <= 80; ++k) ASSERT_TRUE(g.h.touch("Normal" + std::to_string(k)));
+  EXPECT_TRUE(g.h.exists("AdContinue"));
+  EXPECT_FALSE(g.h.exists("AdSpinner"));
+  EXPECT_TRUE(without_tube(g.s()) == before);
+  EXPECT_TRUE(g.h.take_sounds().empty());
+}
+
 }  // namespace

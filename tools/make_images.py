@@ -1163,7 +1163,7 @@ def main():
     put("sAlien", alien_frames(f, w, h))
     put("adtransparent", [adtransparent_image(*table["adtransparent"][1:])])
     _, w, h = table["adcontinue"]
-    put("adcontinue", [button_face(w, h, "CONTINUE", (30, 170, 40), size=24, r=14)])
+    put("adcontinue", [button_face(w, h, "CONTINUE", (30, 170, 40), size=22, r=12)])
     f, w, h = table["adspinner"]
     put("adspinner", adspinner_frames(f, w, h))
     for name, label, colour in (("info", "HELP", (30, 100, 220)), ("play", "PLAY", (30, 170, 40)),

@@ -88,7 +88,9 @@ constexpr double help_y1 = 112, help_y2 = 212, help_y3 = 312, help_y4 = 392;
 
 // Ad break.
 constexpr double summary_y = 230, summary_pitch = 40;
-constexpr double adcontinue_x = 360, adcontinue_y = 380;
+// The continue button sits between two rows of cell centres (386 and 438),
+// so a touch aimed at the centre of a cell under the ad break never presses it.
+constexpr double adcontinue_x = 360, adcontinue_y = 388;
 constexpr double adspinner_x = 448, adspinner_y = 260;
 
 }  // namespace keno::layout

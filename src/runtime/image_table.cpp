@@ -46,7 +46,7 @@ std::vector<ImageInfo> build_table() {
       {"sAlien", 8, 860, 100},
       // Ad break.
       {"adtransparent", 1, 960, 640},
-      {"adcontinue", 1, 240, 64},
+      {"adcontinue", 1, 240, 48},
       {"adspinner", 12, 64, 64},
       // Title and help screens.
       {"info", 1, 200, 60},
