@@ -23,10 +23,16 @@ void BM_PlayFrameMidDraw(benchmark::State& st) {
   h.touch("Play");
   h.frame();
   auto& s = h.state();
-  s.bet = 5;
+  h.touch("BetOne");
   for (int k = 1; k <= 10; ++k) h.touch("Normal" + std::to_string(k * 7));
-  // Half the balls are down: the tube is filling, cells are lit.
+  // Plays on to the end of the game (declining any extra-draw offer), then
+  // starts the next and runs until half the balls are down: the tube is
+  // filling and the cells are lit.
   auto restart = [&] {
+    while (s.ispicking == 1) {
+      if (h.exists("CancelAdditional")) h.touch("CancelAdditional");
+      else h.frame();
+    }
     h.touch("StartRoll");
     h.run_until([&] { return s.marked >= 10; }, 2000);
   };
@@ -35,8 +41,6 @@ void BM_PlayFrameMidDraw(benchmark::State& st) {
     h.frame();
     if (s.marked >= 18 || s.marked == 0) {
       st.PauseTiming();
-      h.run_until([&] { return s.ispicking == 0; }, 5000);
-      s.gameover = 0;
       restart();
       st.ResumeTiming();
     }
