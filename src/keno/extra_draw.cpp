@@ -155,22 +155,9 @@ void on_next_extra_ball(Context& ctx, Object& start_roll) {
 
 void PickBallsExtra(Context& ctx) {
   GameState& s = ctx.state;
-  const int p = ctx.random.uniform(1, 80);
-  for (int i = 1; i <= 23; ++i) {
-    if (s.z[static_cast<std::size_t>(i)] == p) {
-      s.same = 1;
-      return;
-    }
-  }
-  s.z[static_cast<std::size_t>(s.marked)] = p;
-  int& cell = s.n[static_cast<std::size_t>(p)];
-  if (cell == Marked) {
-    cell = Hit;
-    s.hit += 1;
-    s.tempsound = 1;
-  } else {
-    cell = Drawn;
-  }
+  // Entries not drawn yet hold 0 and never match.
+  const int p = draw_ball(ctx, 23);
+  if (p == 0) return;
   if (s.marked == 21) s.extraballnumber1 = p;
   if (s.marked == 22) s.extraballnumber2 = p;
   if (s.marked == 23) s.extraballnumber3 = p;

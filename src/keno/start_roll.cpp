@@ -98,13 +98,13 @@ void StartRoll::on_timer(Context& ctx, int n) {
   }
 }
 
-void PickBalls(Context& ctx) {
+int draw_ball(Context& ctx, int checked) {
   GameState& s = ctx.state;
   const int p = ctx.random.uniform(1, 80);
-  for (int i = 1; i <= 20; ++i) {
+  for (int i = 1; i <= checked; ++i) {
     if (s.z[static_cast<std::size_t>(i)] == p) {
       s.same = 1;
-      return;
+      return 0;
     }
   }
   s.z[static_cast<std::size_t>(s.marked)] = p;
@@ -116,7 +116,12 @@ void PickBalls(Context& ctx) {
   } else {
     cell = Drawn;
   }
-  drop_ball(ctx, p);
+  return p;
+}
+
+void PickBalls(Context& ctx) {
+  const int p = draw_ball(ctx, 20);
+  if (p != 0) drop_ball(ctx, p);
 }
 
 }  // namespace keno

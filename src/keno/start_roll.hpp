@@ -34,6 +34,11 @@ int ball_delay(int speedpick);
 // Draws one ball of the main draw into z[marked].
 void PickBalls(Context& ctx);
 
+// One candidate for z[marked], shared by the main and the extra draw: 0 (with
+// same set to 1) when z[1..checked] already holds it, else the number, its
+// cell turned Hit (counted, tempsound set) or Drawn.
+int draw_ball(Context& ctx, int checked);
+
 // Handlers of the sequencer's timers that other parts of the game own.
 void on_game_result(Context& ctx, Object& start_roll);        // timer 1
 void on_settlement(Context& ctx, Object& start_roll);         // timer 7
