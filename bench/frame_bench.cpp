@@ -2,8 +2,8 @@
 // draw into the headless canvas), and of the launch sequence.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "testing/harness.hpp"
 
@@ -30,8 +30,10 @@ void BM_PlayFrameMidDraw(benchmark::State& st) {
   // filling and the cells are lit.
   auto restart = [&] {
     while (s.ispicking == 1) {
-      if (h.exists("CancelAdditional")) h.touch("CancelAdditional");
-      else h.frame();
+      if (h.exists("CancelAdditional"))
+        h.touch("CancelAdditional");
+      else
+        h.frame();
     }
     h.touch("StartRoll");
     h.run_until([&] { return s.marked >= 10; }, 2000);

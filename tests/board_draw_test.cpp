@@ -14,7 +14,9 @@ namespace {
 using keno::test::Game;
 using Sounds = std::vector<std::string>;
 
-std::string cell(int k) { return "Normal" + std::to_string(k); }
+std::string cell(int k) {
+  return "Normal" + std::to_string(k);
+}
 
 struct Play : Game {
   explicit Play(int bet = 1, const std::string& file = "") : Game(file) {

@@ -26,9 +26,11 @@ TEST(Launch, WithoutASaveFileStartsWithDefaultsAndSixKeys) {
   EXPECT_EQ(s.overall, 0);
   EXPECT_EQ(s.wins + s.losses + s.extrachances + s.extrawins + s.zerohits, 0);
   EXPECT_EQ(s.bet + s.paid + s.hit + s.gameover + s.spincount + s.adisready, 0);
-  EXPECT_EQ(g.h.take_save_log(),
-            (Log{{"prefs/denom"}, {"prefs/music"}, {"prefs/theme"}, {"prefs/speedpick"},
-                 {"prefs/firstlaunch", "fakemoney/credit"}}));
+  EXPECT_EQ(g.h.take_save_log(), (Log{{"prefs/denom"},
+                                      {"prefs/music"},
+                                      {"prefs/theme"},
+                                      {"prefs/speedpick"},
+                                      {"prefs/firstlaunch", "fakemoney/credit"}}));
   EXPECT_EQ(g.h.save_file_text(),
             "[prefs]\ndenom=1\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\n"
             "[fakemoney]\ncredit=500\n");
@@ -61,28 +63,36 @@ const std::string full_prefs = "[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=3\
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchFrom,
-    ::testing::Values(
-        LaunchCase{"SoundOffStaysOff",
-                   "[prefs]\ndenom=5\nmusic=2\ntheme=1\nspeedpick=3\nfirstlaunch=1\n"
-                   "[fakemoney]\ncredit=120\n",
-                   120, 2, {}},
-        LaunchCase{"GrantedZeroBalanceStaysZero",
-                   "[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=3\nfirstlaunch=1\n"
-                   "[fakemoney]\ncredit=0\n",
-                   0, 1, {}},
-        LaunchCase{"BalanceWithoutFirstLaunchIsReplacedBy500",
-                   "[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=3\n"
-                   "[fakemoney]\ncredit=750\n",
-                   500, 1, {{"prefs/firstlaunch", "fakemoney/credit"}}},
-        LaunchCase{"MissingThemeAloneIsWritten",
-                   "[prefs]\ndenom=5\nmusic=1\nspeedpick=3\nfirstlaunch=1\n"
-                   "[fakemoney]\ncredit=42.5\n",
-                   42.5, 1, {{"prefs/theme"}}}),
+    ::testing::Values(LaunchCase{"SoundOffStaysOff",
+                                 "[prefs]\ndenom=5\nmusic=2\ntheme=1\nspeedpick=3\nfirstlaunch=1\n"
+                                 "[fakemoney]\ncredit=120\n",
+                                 120,
+                                 2,
+                                 {}},
+                      LaunchCase{"GrantedZeroBalanceStaysZero",
+                                 "[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=3\nfirstlaunch=1\n"
+                                 "[fakemoney]\ncredit=0\n",
+                                 0,
+                                 1,
+                                 {}},
+                      LaunchCase{"BalanceWithoutFirstLaunchIsReplacedBy500",
+                                 "[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=3\n"
+                                 "[fakemoney]\ncredit=750\n",
+                                 500,
+                                 1,
+                                 {{"prefs/firstlaunch", "fakemoney/credit"}}},
+                      LaunchCase{"MissingThemeAloneIsWritten",
+                                 "[prefs]\ndenom=5\nmusic=1\nspeedpick=3\nfirstlaunch=1\n"
+                                 "[fakemoney]\ncredit=42.5\n",
+                                 42.5,
+                                 1,
+                                 {{"prefs/theme"}}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Launch, KeepsUnknownKeysSectionsAndCommentsOnTheNextWrite) {
-  Game g("; my notes\n[prefs]\ndenom=25\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\n"
-         "colour=blue\n[fakemoney]\ncredit=80\n[extra]\nkey=value\n");
+  Game g(
+      "; my notes\n[prefs]\ndenom=25\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\n"
+      "colour=blue\n[fakemoney]\ncredit=80\n[extra]\nkey=value\n");
   g.h.launch();
   g.h.touch("Play");
   g.h.frame();
@@ -97,8 +107,9 @@ TEST(Launch, KeepsUnknownKeysSectionsAndCommentsOnTheNextWrite) {
 }
 
 TEST(EntryReset, SetsTheDenominationFactorAndWholeCredits) {
-  Game g("[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\n"
-         "[fakemoney]\ncredit=12.34\n");
+  Game g(
+      "[prefs]\ndenom=5\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\n"
+      "[fakemoney]\ncredit=12.34\n");
   g.h.launch();
   g.h.touch("Play");
   EXPECT_EQ(g.h.screen(), "ClassicRoom");
@@ -166,8 +177,9 @@ TEST(SaveFile, AnUnwritableFolderNeverStopsPlay) {
 }
 
 TEST(SaveFile, AVanishedFileLosesNoKeyOnTheNextWrite) {
-  Game g("[prefs]\ndenom=1\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\nmine=7\n"
-         "[fakemoney]\ncredit=100\n");
+  Game g(
+      "[prefs]\ndenom=1\nmusic=1\ntheme=1\nspeedpick=2\nfirstlaunch=1\nmine=7\n"
+      "[fakemoney]\ncredit=100\n");
   keno::test::enter_play(g.h, 1);
   std::filesystem::remove(g.h.save_path());
   for (int k : {1, 2, 3}) g.h.touch("Normal" + std::to_string(k));

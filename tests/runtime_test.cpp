@@ -190,7 +190,7 @@ TEST(RuntimeFrame, CreatedObjectJoinsLaterPhasesAndRemovedObjectIsGoneAtOnce) {
   b->set_timer(0, 1);
   a->set_timer(0, 1);
   a->on_fire = [&](Context& ctx, int) {
-    ctx.world.remove(*b);          // B's due timer must not fire
+    ctx.world.remove(*b);               // B's due timer must not fire
     ctx.world.create<Probe>(log, "C");  // C updates in this same frame
   };
   log.lines.clear();

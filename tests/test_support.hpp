@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "ads/ad_break.hpp"
 #include "controls/app.hpp"
@@ -23,9 +23,9 @@ inline std::filesystem::path fresh_dir() {
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
   for (char& c : name)
     if (c == '/') c = '_';
-  auto dir = std::filesystem::temp_directory_path() /
-             ("keno-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-              name);
+  auto dir =
+      std::filesystem::temp_directory_path() /
+      ("keno-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -22,8 +22,12 @@ constexpr int layer_ad = 20;     // ad-break overlay and its controls
 // Board: 10 columns by 8 rows.
 constexpr double board_x = 206, board_y = 100;
 constexpr double cell_w = 54, cell_h = 52;
-constexpr double cell_x(int k) { return board_x + ((k - 1) % 10) * cell_w; }
-constexpr double cell_y(int k) { return board_y + ((k - 1) / 10) * cell_h; }
+constexpr double cell_x(int k) {
+  return board_x + ((k - 1) % 10) * cell_w;
+}
+constexpr double cell_y(int k) {
+  return board_y + ((k - 1) / 10) * cell_h;
+}
 
 // Ball tube.
 constexpr double tube_left_x = 870, tube_right_x = 915;
@@ -49,7 +53,9 @@ constexpr double extraball_x = 496, extraball_y = 22, extraball_pitch = 60;
 constexpr double column_left = 12, column_right = 192, column_centre = 102;
 constexpr double paytable_header_y = 98;
 constexpr double paytable_pitch = 22;
-constexpr double paytable_row_y(int k) { return paytable_header_y + paytable_pitch * k; }
+constexpr double paytable_row_y(int k) {
+  return paytable_header_y + paytable_pitch * k;
+}
 constexpr double badge_y = 339;
 constexpr int badge_font = 1;  // also the font of the extra-ball numbers
 constexpr double marked_y = 380, hit_y = 406;

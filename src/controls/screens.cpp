@@ -60,9 +60,12 @@ void build_play(World& world) {
 }  // namespace
 
 void build_screen(World& world, std::string_view screen) {
-  if (screen == title_screen) build_title(world);
-  else if (screen == help_screen) build_help(world);
-  else if (screen == play_screen) build_play(world);
+  if (screen == title_screen)
+    build_title(world);
+  else if (screen == help_screen)
+    build_help(world);
+  else if (screen == play_screen)
+    build_play(world);
 }
 
 Backdrop::Backdrop(std::string_view image) : Object("Backdrop") {
@@ -70,35 +73,51 @@ Backdrop::Backdrop(std::string_view image) : Object("Backdrop") {
   layer = layout::layer_background;
 }
 
-Controller::Controller() : Object("Controller") { layer = layout::layer_texts; }
+Controller::Controller() : Object("Controller") {
+  layer = layout::layer_texts;
+}
 
-void Controller::on_game_start(Context& ctx) { launch(ctx); }
+void Controller::on_game_start(Context& ctx) {
+  launch(ctx);
+}
 
 void Controller::on_update(Context& ctx) {
   if (ctx.world.back_pressed()) ctx.host.quit();
 }
 
-void Controller::on_draw(Context& ctx, Canvas& canvas) { draw_title_header(ctx, canvas); }
+void Controller::on_draw(Context& ctx, Canvas& canvas) {
+  draw_title_header(ctx, canvas);
+}
 
-ControllerHelp::ControllerHelp() : Object("ControllerHelp") { layer = layout::layer_texts; }
+ControllerHelp::ControllerHelp() : Object("ControllerHelp") {
+  layer = layout::layer_texts;
+}
 
 void ControllerHelp::on_update(Context& ctx) {
   if (!ctx.world.back_pressed()) return;
   leave_for_title(ctx);
 }
 
-void ControllerHelp::on_draw(Context& ctx, Canvas& canvas) { draw_help_text(ctx, canvas); }
+void ControllerHelp::on_draw(Context& ctx, Canvas& canvas) {
+  draw_help_text(ctx, canvas);
+}
 
-ControllerGame::ControllerGame() : Object("ControllerGame") { layer = layout::layer_texts; }
+ControllerGame::ControllerGame() : Object("ControllerGame") {
+  layer = layout::layer_texts;
+}
 
-void ControllerGame::on_screen_start(Context& ctx) { play_screen_entry_reset(ctx.state); }
+void ControllerGame::on_screen_start(Context& ctx) {
+  play_screen_entry_reset(ctx.state);
+}
 
 void ControllerGame::on_update(Context& ctx) {
   if (!ctx.world.back_pressed()) return;
   leave_for_title(ctx);
 }
 
-void ControllerGame::on_draw(Context& ctx, Canvas& canvas) { draw_play_display(ctx, canvas); }
+void ControllerGame::on_draw(Context& ctx, Canvas& canvas) {
+  draw_play_display(ctx, canvas);
+}
 
 void leave_for_title(Context& ctx) {
   GameState& s = ctx.state;

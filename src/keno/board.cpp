@@ -14,7 +14,9 @@ Normal::Normal(int k) : Object("Normal", k) {
   layer = layout::layer_board;
 }
 
-void Normal::on_update(Context& ctx) { frame = ctx.state.n[static_cast<std::size_t>(number())]; }
+void Normal::on_update(Context& ctx) {
+  frame = ctx.state.n[static_cast<std::size_t>(number())];
+}
 
 void Normal::on_touch(Context& ctx) {
   GameState& s = ctx.state;
@@ -44,7 +46,9 @@ bool QuickPick::disabled(const GameState& s) {
   return s.bet == 0 || s.numberspicked < 3 || s.ispicking == 1 || s.gameover == 1;
 }
 
-void QuickPick::on_update(Context& ctx) { frame = disabled(ctx.state) ? 1 : 0; }
+void QuickPick::on_update(Context& ctx) {
+  frame = disabled(ctx.state) ? 1 : 0;
+}
 
 void QuickPick::on_touch(Context& ctx) {
   GameState& s = ctx.state;
@@ -105,7 +109,9 @@ bool Erase::disabled(const GameState& s) {
   return s.bet == 0 || s.numberspicked == 0 || s.ispicking == 1 || s.gameover == 1;
 }
 
-void Erase::on_update(Context& ctx) { frame = disabled(ctx.state) ? 1 : 0; }
+void Erase::on_update(Context& ctx) {
+  frame = disabled(ctx.state) ? 1 : 0;
+}
 
 void Erase::on_touch(Context& ctx) {
   GameState& s = ctx.state;

@@ -12,16 +12,22 @@ namespace keno {
 constexpr int fps = 60;
 
 // A delay in seconds as whole frames.
-constexpr int frames_of(double seconds) { return static_cast<int>(seconds * fps + 0.5); }
+constexpr int frames_of(double seconds) {
+  return static_cast<int>(seconds * fps + 0.5);
+}
 
 // Play-screen sounds play only while sound is on.
 inline void play_if_music(Context& ctx, std::string_view sound) {
   if (ctx.state.music == 1) ctx.audio.play(sound);
 }
 
-inline bool ad_break_shown(const Context& ctx) { return ctx.world.exists("AdTransparent"); }
+inline bool ad_break_shown(const Context& ctx) {
+  return ctx.world.exists("AdTransparent");
+}
 
 // The StartRoll object of the play screen, the owner of the sequencer timers.
-inline Object* start_roll(Context& ctx) { return ctx.world.find("StartRoll"); }
+inline Object* start_roll(Context& ctx) {
+  return ctx.world.find("StartRoll");
+}
 
 }  // namespace keno

@@ -18,13 +18,18 @@ bool StartRoll::disabled(const GameState& s) {
   return s.bet == 0 || s.numberspicked < 3 || s.ispicking == 1;
 }
 
-void StartRoll::on_update(Context& ctx) { frame = disabled(ctx.state) ? 1 : 0; }
+void StartRoll::on_update(Context& ctx) {
+  frame = disabled(ctx.state) ? 1 : 0;
+}
 
 int ball_delay(int speedpick) {
   switch (speedpick) {
-    case 1: return frames_of(0.75);
-    case 3: return frames_of(0.2);
-    default: return frames_of(0.5);  // 2, and a value only a hand-edited file holds
+    case 1:
+      return frames_of(0.75);
+    case 3:
+      return frames_of(0.2);
+    default:
+      return frames_of(0.5);  // 2, and a value only a hand-edited file holds
   }
 }
 
@@ -41,8 +46,10 @@ void StartRoll::on_touch(Context& ctx) {
     ctx.world.remove_all("BonusFlash");
     for (int k = 1; k <= 80; ++k) {
       int& cell = s.n[static_cast<std::size_t>(k)];
-      if (cell == Hit) cell = Marked;
-      else if (cell == Drawn) cell = Open;
+      if (cell == Hit)
+        cell = Marked;
+      else if (cell == Drawn)
+        cell = Open;
     }
     s.hit = 0;
     s.paid = 0;
@@ -86,15 +93,32 @@ void StartRoll::on_timer(Context& ctx, int n) {
       s.tempsound = 0;
       set_timer(next_ball, ball_delay(s.speedpick));
       return;
-    case game_result: on_game_result(ctx, *this); return;
-    case settlement: on_settlement(ctx, *this); return;
-    case next_extra_ball: on_next_extra_ball(ctx, *this); return;
-    case clear_tube: on_clear_tube(ctx, *this); return;
-    case plain_loss_end: on_plain_loss_end(ctx, *this); return;
-    case ad_overlay: on_ad_overlay(ctx, *this); return;
-    case show_ad: on_show_ad(ctx, *this); return;
-    case ad_finished: on_ad_finished(ctx, *this); return;
-    default: return;
+    case game_result:
+      on_game_result(ctx, *this);
+      return;
+    case settlement:
+      on_settlement(ctx, *this);
+      return;
+    case next_extra_ball:
+      on_next_extra_ball(ctx, *this);
+      return;
+    case clear_tube:
+      on_clear_tube(ctx, *this);
+      return;
+    case plain_loss_end:
+      on_plain_loss_end(ctx, *this);
+      return;
+    case ad_overlay:
+      on_ad_overlay(ctx, *this);
+      return;
+    case show_ad:
+      on_show_ad(ctx, *this);
+      return;
+    case ad_finished:
+      on_ad_finished(ctx, *this);
+      return;
+    default:
+      return;
   }
 }
 

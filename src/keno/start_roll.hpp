@@ -40,13 +40,13 @@ void PickBalls(Context& ctx);
 int draw_ball(Context& ctx, int checked);
 
 // Handlers of the sequencer's timers that other parts of the game own.
-void on_game_result(Context& ctx, Object& start_roll);        // timer 1
-void on_settlement(Context& ctx, Object& start_roll);         // timer 7
-void on_next_extra_ball(Context& ctx, Object& start_roll);    // timer 10
-void on_clear_tube(Context& ctx, Object& start_roll);         // timer 9
-void on_plain_loss_end(Context& ctx, Object& start_roll);     // timer 4
-void on_ad_overlay(Context& ctx, Object& start_roll);         // timer 11
-void on_show_ad(Context& ctx, Object& start_roll);            // timer 3
-void on_ad_finished(Context& ctx, Object& start_roll);        // timer 5
+void on_game_result(Context& ctx, Object& start_roll);      // timer 1
+void on_settlement(Context& ctx, Object& start_roll);       // timer 7
+void on_next_extra_ball(Context& ctx, Object& start_roll);  // timer 10
+void on_clear_tube(Context& ctx, Object& start_roll);       // timer 9
+void on_plain_loss_end(Context& ctx, Object& start_roll);   // timer 4
+void on_ad_overlay(Context& ctx, Object& start_roll);       // timer 11
+void on_show_ad(Context& ctx, Object& start_roll);          // timer 3
+void on_ad_finished(Context& ctx, Object& start_roll);      // timer 5
 
 }  // namespace keno

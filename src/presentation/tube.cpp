@@ -13,7 +13,9 @@ Bs::Bs(int k) : Object("Bs", k) {
   layer = layout::layer_balls;
 }
 
-void Bs::on_create(Context&) { set_velocity(0, layout::ball_fall_speed); }
+void Bs::on_create(Context&) {
+  set_velocity(0, layout::ball_fall_speed);
+}
 
 void Bs::on_overlap(Context& ctx, Object&) {
   GameState& s = ctx.state;

@@ -73,7 +73,9 @@ const std::vector<ImageInfo>& table() {
 
 }  // namespace
 
-std::span<const ImageInfo> image_table() { return table(); }
+std::span<const ImageInfo> image_table() {
+  return table();
+}
 
 int find_image(std::string_view name) {
   const auto& t = table();

@@ -20,7 +20,9 @@ Object::Object(std::string kind, int number)
       name_(number > 0 ? kind_ + std::to_string(number) : kind_),
       number_(number) {}
 
-void Object::set_image(std::string_view name) { set_image(find_image(name)); }
+void Object::set_image(std::string_view name) {
+  set_image(find_image(name));
+}
 
 void Object::set_image(int image) {
   image_ = image;
@@ -66,7 +68,9 @@ void Object::set_anim_speed(double speed) {
   if (speed != 0 && !animated_listed_ && world_) world_->note_animated(*this);
 }
 
-void Object::on_draw(Context&, Canvas& canvas) { draw_self(canvas); }
+void Object::on_draw(Context&, Canvas& canvas) {
+  draw_self(canvas);
+}
 
 void Object::draw_self(Canvas& canvas) const {
   if (!visible || image_ < 0) return;
@@ -110,8 +114,9 @@ void World::note_timed(Object& object) {
 }
 
 void World::insert_timed(Object& object) {
-  const auto at = std::upper_bound(timed_.begin(), timed_.end(), &object,
-                                   [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
+  const auto at =
+      std::upper_bound(timed_.begin(), timed_.end(), &object,
+                       [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
   timed_.insert(at, &object);
 }
 
@@ -152,7 +157,9 @@ int World::count(std::string_view kind_or_name) const {
   return it == census_.end() ? 0 : it->second;
 }
 
-void World::start(std::string_view screen) { build_screen(screen, true); }
+void World::start(std::string_view screen) {
+  build_screen(screen, true);
+}
 
 void World::build_screen(std::string_view screen, bool game_start) {
   for (const auto& o : objects_) remove(*o);

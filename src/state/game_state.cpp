@@ -6,14 +6,22 @@ namespace keno {
 
 double denom_factor(int denom) {
   switch (denom) {
-    case 1: return 0.01;
-    case 2: return 0.02;
-    case 5: return 0.05;
-    case 10: return 0.1;
-    case 25: return 0.25;
-    case 50: return 0.5;
-    case 100: return 1;
-    default: return 0;
+    case 1:
+      return 0.01;
+    case 2:
+      return 0.02;
+    case 5:
+      return 0.05;
+    case 10:
+      return 0.1;
+    case 25:
+      return 0.25;
+    case 50:
+      return 0.5;
+    case 100:
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "build_settings.hpp"
 #include "controls/app.hpp"
 #include "state/file_storage.hpp"
-#include "build_settings.hpp"
 #include "testing/headless.hpp"
 
 namespace keno::testing {
@@ -22,9 +22,9 @@ Harness::Harness(Options options)
   storage_ = std::make_unique<keno::FileStorage>(options_.save_dir / "savedata.ini");
   ads_->answer = options_.ad_status;
   random_->seed(options_.seed);
-  app_ = std::make_unique<keno::App>(keno::Services{
-      *audio_, *random_, *storage_, *ads_, *host_,
-      keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}});
+  app_ = std::make_unique<keno::App>(
+      keno::Services{*audio_, *random_, *storage_, *ads_, *host_,
+                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}});
   app_->save().set_listener(
       [this](std::vector<std::string> keys) { save_log_.push_back(std::move(keys)); });
 }
@@ -64,15 +64,25 @@ bool Harness::touch(std::string_view name) {
   return true;
 }
 
-void Harness::touch_at(double x, double y) { step(false, {{x, y}}); }
+void Harness::touch_at(double x, double y) {
+  step(false, {{x, y}});
+}
 
-void Harness::back_key() { step(true, {}); }
+void Harness::back_key() {
+  step(true, {});
+}
 
-bool Harness::quit_requested() const { return host_->quit_requested; }
+bool Harness::quit_requested() const {
+  return host_->quit_requested;
+}
 
-std::string Harness::screen() const { return app_->world().screen(); }
+std::string Harness::screen() const {
+  return app_->world().screen();
+}
 
-keno::GameState& Harness::state() { return app_->state(); }
+keno::GameState& Harness::state() {
+  return app_->state();
+}
 
 int Harness::count(std::string_view kind_or_name) const {
   return app_->world().count(kind_or_name);
@@ -97,11 +107,17 @@ std::pair<double, double> Harness::position_of(std::string_view name) const {
   return o ? std::pair{o->x, o->y} : std::pair{0.0, 0.0};
 }
 
-std::vector<std::string> Harness::take_sounds() { return std::exchange(audio_->log, {}); }
+std::vector<std::string> Harness::take_sounds() {
+  return std::exchange(audio_->log, {});
+}
 
-const std::vector<TextDraw>& Harness::texts() const { return canvas_->texts; }
+const std::vector<TextDraw>& Harness::texts() const {
+  return canvas_->texts;
+}
 
-const std::vector<RectDraw>& Harness::rects() const { return canvas_->rects; }
+const std::vector<RectDraw>& Harness::rects() const {
+  return canvas_->rects;
+}
 
 std::vector<std::vector<std::string>> Harness::take_save_log() {
   return std::exchange(save_log_, {});
@@ -119,12 +135,20 @@ void Harness::queue_random(std::initializer_list<int> values) {
   for (int v : values) random_->queue.push_back(v);
 }
 
-void Harness::set_ad_status(std::string status) { ads_->answer = std::move(status); }
+void Harness::set_ad_status(std::string status) {
+  ads_->answer = std::move(status);
+}
 
-std::vector<std::string> Harness::take_ad_calls() { return std::exchange(ads_->calls, {}); }
+std::vector<std::string> Harness::take_ad_calls() {
+  return std::exchange(ads_->calls, {});
+}
 
-keno::App& Harness::app() { return *app_; }
+keno::App& Harness::app() {
+  return *app_;
+}
 
-std::filesystem::path Harness::save_path() const { return options_.save_dir / "savedata.ini"; }
+std::filesystem::path Harness::save_path() const {
+  return options_.save_dir / "savedata.ini";
+}
 
 }  // namespace keno::testing

@@ -44,7 +44,7 @@ class Harness {
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 
-  void launch();          // app start: title screen, launch sequence, one frame
+  void launch();  // app start: title screen, launch sequence, one frame
   void frame(int count = 1);
   int run_until(std::function<bool()> done, int max_frames);  // frames run, -1 if never
   bool touch(std::string_view name);  // touch the centre of that object's area, run one frame
