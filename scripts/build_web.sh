@@ -10,13 +10,13 @@ cd "$(dirname "$0")/.."
 bash scripts/build_web_deps.sh
 
 BUILD_DIR=${KENO_WEB_BUILD_DIR:-build-web}
-# The house ads load on a worker thread, and a page without cross-origin
-# isolation has no threads: the web build runs without interstitials.
+# A page without cross-origin isolation has no threads: there the house ads
+# read their interstitial on the main loop, between frames (no -pthread).
 emcmake cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DSDL2_DIR="$KENO_WEB_PREFIX/lib/cmake/SDL2" \
   -DCMAKE_FIND_ROOT_PATH="$KENO_WEB_PREFIX" \
   -DKENO_BUILD_TESTS=OFF -DKENO_BUILD_BENCHMARKS=OFF \
-  -DKENO_HOUSE_ADS=OFF >/dev/null
+  -DKENO_HOUSE_ADS=ON >/dev/null
 ninja -C "$BUILD_DIR" -j "$(jobs)" keno_web
 echo "web version: $BUILD_DIR/web/"

@@ -48,6 +48,11 @@ void HouseAdService::load() {
     const auto hi = std::max(lo, settings_.max_delay.count());
     delay = std::chrono::milliseconds(
         std::uniform_int_distribution<std::chrono::milliseconds::rep>(lo, hi)(delay_source_));
+    if (settings_.loader == Loader::MainLoop) {
+      // No thread: pump() reads it once this time has come.
+      due_ = std::chrono::steady_clock::now() + delay;
+      return;
+    }
   }
   // The slot was not Loading, so the last worker has settled it and is at
   // most returning: this join does not wait on a load.
@@ -71,6 +76,22 @@ void HouseAdService::run_load(std::chrono::milliseconds delay) {
       return;
     }
   }
+  finish_load();
+}
+
+void HouseAdService::pump(std::chrono::steady_clock::time_point now) {
+  if (settings_.loader != Loader::MainLoop) return;
+  std::lock_guard control(control_);
+  {
+    std::lock_guard lock(mutex_);
+    if (slot_ != Slot::Loading || stopping_ || now < due_) return;
+  }
+  // control_ keeps load() and the destructor out meanwhile, as a running
+  // worker would; status() still answers "Loading".
+  finish_load();
+}
+
+void HouseAdService::finish_load() {
   std::optional<Picture> picture;
   try {
     if (settings_.decode) picture = settings_.decode(settings_.file);

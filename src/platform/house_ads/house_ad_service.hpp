@@ -5,6 +5,11 @@
 // (house_ad_overlay in platform/sdl) asks `showing()` what to cover the game
 // with and calls `dismiss()` when the player closes it. Every member may be
 // called from any thread.
+//
+// A page without cross-origin isolation has no threads at all: there the
+// service loads on the main loop instead (Loader::MainLoop). load() only
+// notes when the interstitial is due, and pump(), called by the main loop
+// between its frames, reads it once the delay has passed.
 #pragma once
 
 #include <chrono>
@@ -34,8 +39,13 @@ struct Picture {
 };
 
 // Reads and decodes one file. Nothing when it is missing or cannot be decoded.
-// Runs on the worker thread.
+// Runs on the worker thread, or in pump() on the main loop.
 using Decoder = std::function<std::optional<Picture>(const std::filesystem::path&)>;
+
+enum class Loader {
+  Thread,    // a worker thread waits out the delay and reads
+  MainLoop,  // pump() reads on the caller's thread once the delay has passed
+};
 
 struct Settings {
   std::filesystem::path file;
@@ -45,6 +55,7 @@ struct Settings {
   std::chrono::milliseconds max_delay{2000};
   // Off: nothing is ever loaded and the status never answers "Ready".
   bool enabled = true;
+  Loader loader = Loader::Thread;
 };
 
 class HouseAdService final : public AdService {
@@ -69,18 +80,27 @@ class HouseAdService final : public AdService {
   std::shared_ptr<const Picture> showing() const;
   void dismiss();
 
+  // With Loader::MainLoop: reads the requested interstitial once its delay
+  // has passed by `now`; otherwise does nothing. The main loop calls it once
+  // an iteration, outside the game's frames. Does nothing with Loader::Thread.
+  void pump(std::chrono::steady_clock::time_point now);
+
   // Blocks until no load is under way or `timeout` has passed; true when none
-  // is. For tests and tools: the game itself never waits.
+  // is. For tests and tools: the game itself never waits. With
+  // Loader::MainLoop nothing settles a load but pump().
   bool wait_until_settled(std::chrono::milliseconds timeout);
 
  private:
   enum class Slot { Empty, Loading, Ready };
 
   void run_load(std::chrono::milliseconds delay);
+  // Reads and decodes the file and settles the slot (Ready or Empty).
+  void finish_load();
 
   const Settings settings_;
-  // Serialises load() and the destructor: whoever starts, joins or replaces
-  // the worker thread holds it. At most one worker runs at a time.
+  // Serialises load(), pump() and the destructor: whoever starts, joins or
+  // replaces the worker thread, or reads on the main loop, holds it. At most
+  // one worker runs at a time.
   std::mutex control_;
   std::thread worker_;
   mutable std::mutex mutex_;
@@ -89,6 +109,7 @@ class HouseAdService final : public AdService {
   bool initialised_ = false;
   bool stopping_ = false;
   Slot slot_ = Slot::Empty;
+  std::chrono::steady_clock::time_point due_;  // of a Loading slot, MainLoop only
   std::shared_ptr<const Picture> loaded_;
   std::shared_ptr<const Picture> showing_;
   std::minstd_rand delay_source_;

@@ -319,9 +319,9 @@ void HouseAdOverlay::draw_close_control(SDL_Renderer* renderer) {
   }
 }
 
-HouseAds::HouseAds(const AdEnvironment& env, bool enabled)
+HouseAds::HouseAds(const AdEnvironment& env, bool enabled, house_ads::Loader loader)
     : service_({env.asset_dir / "ads" / "house_ad.png", image_file_decoder(), min_delay, max_delay,
-                enabled}),
+                enabled, loader}),
       overlay_(service_, env.asset_dir / "fonts" / std::string(find_font(3)->file)) {}
 
 // The overlay's textures go first, while the renderer is alive; then the
@@ -344,6 +344,10 @@ std::string HouseAds::status() {
 
 void HouseAds::show() {
   service_.show();
+}
+
+void HouseAds::pump() {
+  service_.pump(std::chrono::steady_clock::now());
 }
 
 }  // namespace keno::sdl

@@ -81,10 +81,13 @@ class HouseAdOverlay final : public ModalOverlay {
 };
 
 // The service and its overlay, as the SDL build's ad service. With `enabled`
-// false nothing is ever loaded and the game runs without breaks.
+// false nothing is ever loaded and the game runs without breaks. `loader`
+// says where the interstitial is read: on a worker thread, or in pump() where
+// the platform has no threads.
 class HouseAds final : public PlatformAds {
  public:
-  HouseAds(const AdEnvironment& env, bool enabled);
+  HouseAds(const AdEnvironment& env, bool enabled,
+           house_ads::Loader loader = house_ads::Loader::Thread);
   ~HouseAds() override;
 
   void init(std::string_view interstitial_id, std::string_view app_id) override;
@@ -92,6 +95,7 @@ class HouseAds final : public PlatformAds {
   std::string status() override;
   void show() override;
   ModalOverlay* overlay() override { return &overlay_; }
+  void pump() override;
 
  private:
   house_ads::HouseAdService service_;

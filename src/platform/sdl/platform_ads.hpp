@@ -23,6 +23,9 @@ class PlatformAds : public keno::AdService {
   // What covers the game while an ad shows; nullptr when ads never show in
   // the window.
   virtual ModalOverlay* overlay() { return nullptr; }
+  // Work the service does on the main loop (where there are no threads);
+  // called once an iteration, between the game's frames.
+  virtual void pump() {}
 };
 
 // No advertisements: nothing ever becomes ready, so the game never asks to

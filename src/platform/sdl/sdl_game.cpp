@@ -239,6 +239,9 @@ bool SdlGame::iterate() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event);
   if (quit_) return false;
+  // Between the game's frames, so that what the service does here (reading
+  // an interstitial, where there are no threads) never lands inside one.
+  if (ads_) ads_->pump();
 
   const double now = now_seconds();
   const double elapsed = now - last_time_;

@@ -102,6 +102,7 @@ class ScriptAds final : public keno::sdl::PlatformAds {
     inner_->show();
   }
   keno::sdl::ModalOverlay* overlay() override { return inner_->overlay(); }
+  void pump() override { inner_->pump(); }
   std::optional<std::string> answer;
 
  private:

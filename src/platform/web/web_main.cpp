@@ -72,17 +72,18 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   if (!game || game->quitting()) return "{}";
   const keno::GameState& s = game->app().state();
   char buf[640];
-  std::snprintf(buf, sizeof buf,
-                "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"credit\":%.17g,\"bet\":%d,"
-                "\"denom\":%d,\"numberspicked\":%d,\"ispicking\":%d,\"gameover\":%d,\"hit\":%d,"
-                "\"paid\":%d,\"wins\":%d,\"losses\":%d,\"waitingbonus\":%d,\"speedpick\":%d,"
-                "\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
-                game->app().world().screen().c_str(),
-                static_cast<unsigned long long>(game->app().world().frame_number()),
-                game->paused() ? "true" : "false", s.credit, s.bet, s.denom, s.numberspicked,
-                s.ispicking, s.gameover, s.hit, s.paid, s.wins, s.losses, s.waitingbonus,
-                s.speedpick, times.count, times.count ? times.total / times.count : 0.0,
-                times.longest);
+  std::snprintf(
+      buf, sizeof buf,
+      "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"overlay\":%s,\"credit\":%.17g,\"bet\":%d,"
+      "\"denom\":%d,\"numberspicked\":%d,\"ispicking\":%d,\"gameover\":%d,\"hit\":%d,"
+      "\"paid\":%d,\"wins\":%d,\"losses\":%d,\"waitingbonus\":%d,\"speedpick\":%d,"
+      "\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
+      game->app().world().screen().c_str(),
+      static_cast<unsigned long long>(game->app().world().frame_number()),
+      game->paused() ? "true" : "false", game->overlay_active() ? "true" : "false", s.credit, s.bet,
+      s.denom, s.numberspicked, s.ispicking, s.gameover, s.hit, s.paid, s.wins, s.losses,
+      s.waitingbonus, s.speedpick, times.count, times.count ? times.total / times.count : 0.0,
+      times.longest);
   json = buf;
   return json.c_str();
 }
