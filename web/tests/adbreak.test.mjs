@@ -1,0 +1,170 @@
+// The ad break on a phone: five plain losses by taps bring the session
+// summary and CONTINUE; CONTINUE brings the house interstitial over the game
+// (the game's frames stand still under it), whose close button works only
+// once its countdown is over; closed, the game goes on.
+//
+// The seed fixes the draws: with seed 5 none of the first five games draws
+// 2, 7 or 9, so three spots on them lose five times without a hit.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  area,
+  assertSameFrame,
+  compareFrames,
+  frames,
+  launchBrowser,
+  logicalToCss,
+  newDevice,
+  openGame,
+  outDir,
+  probe,
+  recordFigure,
+  startServer,
+  tap,
+  tapCss,
+  waitFor,
+} from './support.mjs';
+
+const SEED = 5;
+const MARKS = [2, 7, 9];
+// The interstitial's close button (logical units) and its countdown.
+const CLOSE_CENTRE = { x: 894 + 24, y: 18 + 24 };
+const COUNTDOWN_MS = 3000;
+// The prompt line under the board, between the board and the buttons: the
+// prompt is all that is ever drawn there.
+const PROMPT_STRIP = { x1: 330, y1: 520, x2: 726, y2: 546 };
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The prompt strip as shown, in device pixels (a page shot as compareFrames
+// takes it, with its game picture the whole shot).
+async function promptShot(page) {
+  const a = await logicalToCss(page, PROMPT_STRIP.x1, PROMPT_STRIP.y1);
+  const b = await logicalToCss(page, PROMPT_STRIP.x2, PROMPT_STRIP.y2);
+  const png = await page.screenshot({
+    scale: 'device',
+    clip: { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y },
+  });
+  // The shot's own size (its PNG header): the clip is rounded to whole pixels.
+  return { png, rect: { x: 0, y: 0, w: png.readUInt32BE(16), h: png.readUInt32BE(20) } };
+}
+
+// The strip against the reference; the comparison (see compareFrames) of
+// two shots of the same size.
+async function comparePrompt(name, shot, reference) {
+  const cmp = await compareFrames(browser, name, shot, [{ frame: 0, png: reference.png }]);
+  assert.equal(cmp.sizeMismatch, undefined, `${name}: sizes differ`);
+  return cmp;
+}
+
+async function tapClose(page) {
+  const p = await logicalToCss(page, CLOSE_CENTRE.x, CLOSE_CENTRE.y);
+  await tapCss(page, p.x, p.y);
+}
+
+test('five plain losses by taps bring the summary and the interstitial; closed, the game goes on', async () => {
+  const { context, page } = await newDevice(browser);
+  assert.equal(await openGame(page, server.url, `?seed=${SEED}`), 'running');
+  // The interstitial is read on the main loop, between frames: the longest
+  // iteration of the session includes that read.
+  await page.evaluate(() => kenoPage.resetTimes());
+
+  await tap(page, 'Play');
+  await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await tap(page, 'BetOne');
+  await waitFor(page, (p) => p.bet === 1);
+  // The fastest draw: the five games are the test's longest wait.
+  while ((await probe(page)).speedpick !== 3) {
+    const speed = (await probe(page)).speedpick;
+    await tap(page, 'SpeedPick');
+    await waitFor(page, new Function('p', `return p.speedpick !== ${speed}`));
+  }
+  for (const [i, k] of MARKS.entries()) {
+    await tap(page, `Normal${k}`);
+    await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
+  }
+
+  let reference;
+  for (let game = 1; game <= 5; game++) {
+    await tap(page, 'StartRoll');
+    await waitFor(page, (p) => p.ispicking === 1);
+    if (game === 2) {
+      // No prompt during a draw: the strip tells a prompt from none.
+      const shot = await promptShot(page);
+      const drawing = await comparePrompt('adbreak_prompt_drawing', shot, reference);
+      assert.throws(() => assertSameFrame('adbreak_prompt_drawing', drawing));
+    }
+    // The end of the game, or of its draw when the break opens instead.
+    await page.waitForFunction(
+      () => {
+        const p = kenoPage.probe();
+        return (p.ispicking === 0 && p.gameover === 1) || kenoPage.area('AdTransparent') !== null;
+      },
+      null,
+      { timeout: 60000, polling: 50 },
+    );
+    const done = await probe(page);
+    assert.equal(done.hit, 0, `game ${game} hit`);
+    assert.equal(done.paid, 0, `game ${game} paid`);
+    assert.equal(done.losses, game);
+    assert.equal(done.overlay, false);
+    if (game < 5) {
+      assert.equal(await area(page, 'AdTransparent'), null, `a break after game ${game}`);
+      await frames(page, 5);
+      if (game === 1) reference = await promptShot(page);
+    }
+  }
+
+  // The fifth plain loss opens the break: the summary and CONTINUE.
+  await page.waitForFunction(() => kenoPage.area('AdContinue') !== null, null, { timeout: 30000 });
+  assert.notEqual(await area(page, 'AdTransparent'), null);
+  await tap(page, 'AdContinue');
+  const covered = await waitFor(page, (p) => p.overlay === true, 10000);
+  recordFigure('adbreak', {
+    iterations: covered.iterations,
+    iteration_ms_mean: covered.iteration_ms,
+    iteration_ms_max: covered.longest_iteration_ms,
+  });
+  await page.screenshot({ path: join(outDir, 'adbreak_interstitial.web.png'), scale: 'device' });
+
+  // The game's frames stand still under the interstitial, and the close
+  // button does nothing before the countdown is over.
+  await tapClose(page);
+  await page.waitForTimeout(300);
+  const held = await probe(page);
+  assert.equal(held.overlay, true, 'closed before its countdown');
+  assert.equal(held.frame, covered.frame, 'game frames ran under the interstitial');
+  const under = await comparePrompt('adbreak_prompt_covered', await promptShot(page), reference);
+  assert.throws(() => assertSameFrame('adbreak_prompt_covered', under));
+
+  await page.waitForTimeout(COUNTDOWN_MS);
+  assert.equal((await probe(page)).overlay, true);
+  await tapClose(page);
+  await waitFor(page, (p) => p.overlay === false, 5000);
+
+  // Closed: the break ends the game and the room takes touches again.
+  const after5 = await waitFor(page, (p) => p.ispicking === 0, 10000);
+  assert.equal(after5.screen, 'ClassicRoom');
+  await page.waitForFunction(() => kenoPage.area('AdTransparent') === null, null, {
+    timeout: 10000,
+  });
+  await frames(page, 5);
+  const back = await comparePrompt('adbreak_prompt_after', await promptShot(page), reference);
+  assertSameFrame('adbreak_prompt_after', back);
+
+  // And the next game starts from a touch on START.
+  await tap(page, 'StartRoll');
+  await waitFor(page, (p) => p.ispicking === 1);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
