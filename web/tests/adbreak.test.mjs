@@ -7,20 +7,19 @@
 // 2, 7 or 9, so three spots on them lose five times without a hit.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   area,
   assertSameFrame,
   compareFrames,
   frames,
-  launchBrowser,
   logicalToCss,
   newDevice,
   openGame,
   outDir,
   probe,
   recordFigure,
-  startServer,
+  serverAndBrowser,
   tap,
   tapCss,
   waitFor,
@@ -35,16 +34,7 @@ const COUNTDOWN_MS = 3000;
 // prompt is all that is ever drawn there.
 const PROMPT_STRIP = { x1: 330, y1: 520, x2: 726, y2: 546 };
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = serverAndBrowser();
 
 // The prompt strip as shown, in device pixels (a page shot as compareFrames
 // takes it, with its game picture the whole shot).
@@ -62,7 +52,7 @@ async function promptShot(page) {
 // The strip against the reference; the comparison (see compareFrames) of
 // two shots of the same size.
 async function comparePrompt(name, shot, reference) {
-  const cmp = await compareFrames(browser, name, shot, [{ frame: 0, png: reference.png }]);
+  const cmp = await compareFrames(env.browser, name, shot, [{ frame: 0, png: reference.png }]);
   assert.equal(cmp.sizeMismatch, undefined, `${name}: sizes differ`);
   return cmp;
 }
@@ -73,8 +63,8 @@ async function tapClose(page) {
 }
 
 test('five plain losses by taps bring the summary and the interstitial; closed, the game goes on', async () => {
-  const { context, page } = await newDevice(browser);
-  assert.equal(await openGame(page, server.url, `?seed=${SEED}`), 'running');
+  const { context, page } = await newDevice(env.browser);
+  assert.equal(await openGame(page, env.server.url, `?seed=${SEED}`), 'running');
   // The interstitial is read on the main loop, between frames: the longest
   // iteration of the session includes that read.
   await page.evaluate(() => kenoPage.resetTimes());

@@ -2,19 +2,10 @@
 // Escape key act as the device's back key; on the title screen it ends the
 // game, and the page then thanks the player.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, newDevice, openGame, probe, startServer, tap, waitFor } from './support.mjs';
+import { test } from 'node:test';
+import { newDevice, openGame, probe, serverAndBrowser, tap, waitFor } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = serverAndBrowser();
 
 const browserBack = (page) => page.evaluate(() => history.back());
 const escape = (page) => page.keyboard.press('Escape');
@@ -24,8 +15,8 @@ for (const [name, back] of [
   ['Escape', escape],
 ]) {
   test(`${name} leads back from the play and help screens, then ends the game`, async () => {
-    const { context, page } = await newDevice(browser);
-    assert.equal(await openGame(page, server.url), 'running');
+    const { context, page } = await newDevice(env.browser);
+    assert.equal(await openGame(page, env.server.url), 'running');
     const url = page.url();
 
     await tap(page, 'Play');
@@ -60,9 +51,9 @@ for (const [name, back] of [
 }
 
 test('after the game has ended, the next back leaves the page', async () => {
-  const { context, page } = await newDevice(browser);
+  const { context, page } = await newDevice(env.browser);
   await page.goto('about:blank');
-  assert.equal(await openGame(page, server.url), 'running');
+  assert.equal(await openGame(page, env.server.url), 'running');
   await tap(page, 'Info'); // a first touch, after which the page may guard the back key
   await waitFor(page, (p) => p.screen === 'HelpRoom');
   await escape(page);

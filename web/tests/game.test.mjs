@@ -5,19 +5,18 @@
 // The seed fixes the draw: with seed 5 the first balls are 23 49 41 19 5 18
 // 52 10 45 27 64 30 74 22 70 14 ..., so 5, 10 and 14 are three hits of three.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   assertSameFrame,
   compareFrames,
   frames,
   gameShot,
-  launchBrowser,
   nativeShots,
   newDevice,
   openGame,
   probe,
   recordFigure,
-  startServer,
+  serverAndBrowser,
   storedFiles,
   tap,
   waitFor,
@@ -29,16 +28,7 @@ const MARKS = [5, 10, 14];
 // draw (20 balls at 0.5 s) and the payout are over by then.
 const RESULT_FRAMES = 900;
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = serverAndBrowser();
 
 
 // The page's picture now against the native frames after these actions;
@@ -52,7 +42,7 @@ async function compareWithNative(page, name, actions, seen) {
     from: shot.frames[0] - seen - 1,
     to: shot.frames[1] - seen + 6,
   });
-  const cmp = await compareFrames(browser, name, shot, natives);
+  const cmp = await compareFrames(env.browser, name, shot, natives);
   recordFigure(`${name}_vs_native`, cmp);
   return cmp;
 }
@@ -67,8 +57,8 @@ async function expectNativeFrame(page, name, actions, seen) {
 }
 
 test('a whole game by taps, the same frames as native, and a reload keeps the balance', async () => {
-  const { context, page } = await newDevice(browser);
-  assert.equal(await openGame(page, server.url, `?seed=${SEED}`), 'running');
+  const { context, page } = await newDevice(env.browser);
+  assert.equal(await openGame(page, env.server.url, `?seed=${SEED}`), 'running');
   // Phones hold sound back until the player touches the page. Headless
   // Chromium does not, so the test holds it back itself: the first tap must
   // start it.

@@ -2,40 +2,30 @@
 // letterboxed at the device's pixel ratio, and is the native build's title
 // screen.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   PHONE,
   assertSameFrame,
   canvasGeometry,
   compareFrames,
   gameShot,
-  launchBrowser,
   nativeShots,
   newDevice,
   openGame,
   pictureRect,
   probe,
   recordFigure,
-  startServer,
+  serverAndBrowser,
   tap,
   waitFor,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = serverAndBrowser();
 
 test('the title screen appears, sharp at the pixel ratio, and is the native one', async () => {
-  const { context, page } = await newDevice(browser);
+  const { context, page } = await newDevice(env.browser);
   const navigation = Date.now();
-  assert.equal(await openGame(page, server.url, '?seed=5'), 'running');
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
   const firstFrame = await page.evaluate(() => kenoPage.startedAt());
   const start = await probe(page);
   assert.equal(start.screen, 'GameStart');
@@ -60,7 +50,7 @@ test('the title screen appears, sharp at the pixel ratio, and is the native one'
     from: shot.frames[0] - 2,
     to: shot.frames[1] + 1,
   });
-  const cmp = await compareFrames(browser, 'title', shot, natives);
+  const cmp = await compareFrames(env.browser, 'title', shot, natives);
   recordFigure('title_vs_native', cmp);
   assertSameFrame('title', cmp);
   assert.deepEqual(page.errors, []);
@@ -81,8 +71,8 @@ const devices = [
 
 for (const device of devices) {
   test(`${device.name}: fills the page letterboxed, a tap on PLAY plays`, async () => {
-    const { context, page } = await newDevice(browser, device);
-    assert.equal(await openGame(page, server.url), 'running');
+    const { context, page } = await newDevice(env.browser, device);
+    assert.equal(await openGame(page, env.server.url), 'running');
     const g = await canvasGeometry(page);
     assert.deepEqual([g.cssW, g.cssH], [device.width, device.height]);
     assert.equal(g.w, Math.floor(device.width * device.scale));
@@ -102,9 +92,9 @@ for (const device of devices) {
 
 test('a page whose game files cannot be fetched says that the game cannot start', async () => {
   for (const file of ['index.data', 'index.wasm']) {
-    const { context, page } = await newDevice(browser);
+    const { context, page } = await newDevice(env.browser);
     await page.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: '' }));
-    assert.equal(await openGame(page, server.url), 'failed', file);
+    assert.equal(await openGame(page, env.server.url), 'failed', file);
     assert.ok(await page.getByText('The game could not start').isVisible(), file);
     await context.close();
   }

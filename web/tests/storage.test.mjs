@@ -1,27 +1,17 @@
 // The save file in the browser's storage: a storage that is missing, blocked,
 // silent or full never stops play.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  launchBrowser,
   newDevice,
   openGame,
-  startServer,
+  serverAndBrowser,
   storedFiles,
   tap,
   waitFor,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const env = serverAndBrowser();
 
 // Bet one credit on 1, 2 and 3 and start: with seed 5 none of them is drawn,
 // a plain loss. At the fastest draw, which is one more save.
@@ -83,9 +73,9 @@ const brokenStorage = [
 
 for (const broken of brokenStorage) {
   test(`${broken.name}: the game starts and plays from memory`, async () => {
-    const { context, page } = await newDevice(browser);
+    const { context, page } = await newDevice(env.browser);
     await context.addInitScript(broken.script);
-    assert.equal(await openGame(page, server.url, '?seed=5'), 'running');
+    assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
     assert.equal((await page.evaluate(() => kenoPage.storage())).load, broken.load);
     const start = await waitFor(page, () => true);
     assert.equal(start.credit, 500);
@@ -96,7 +86,7 @@ for (const broken of brokenStorage) {
 }
 
 test('a full storage: play goes on, and the save is stored again once there is room', async () => {
-  const { context, page } = await newDevice(browser);
+  const { context, page } = await newDevice(env.browser);
   await context.addInitScript(() => {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (...args) {
@@ -104,7 +94,7 @@ test('a full storage: play goes on, and the save is stored again once there is r
       return put.apply(this, args);
     };
   });
-  assert.equal(await openGame(page, server.url, '?seed=5'), 'running');
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
   await page.evaluate(() => kenoPage.whenStored());
   const stored = await storedFiles(page);
   assert.match(stored['/save/savedata.ini'], /^credit=500$/m);

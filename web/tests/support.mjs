@@ -4,6 +4,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -45,6 +46,21 @@ export async function startServer() {
   });
   server.stderr.resume();
   return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
+}
+
+// The page server and the browser a test file shares: started before its
+// tests and closed after them. Tests read `env.server` and `env.browser`.
+export function serverAndBrowser() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await startServer();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
 }
 
 // --- the browser --------------------------------------------------------
