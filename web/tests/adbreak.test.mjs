@@ -120,18 +120,20 @@ test('five plain losses by taps bring the summary and the interstitial; closed, 
   assert.notEqual(await area(page, 'AdTransparent'), null);
   await tap(page, 'AdContinue');
   const covered = await waitFor(page, (p) => p.overlay === true, 10000);
+
+  // The game's frames stand still under the interstitial, and the close
+  // button does nothing before the countdown is over. The tap comes first,
+  // before the slow device-scale screenshot, so that a loaded machine cannot
+  // let the countdown run out before it.
+  await tapClose(page);
+  await page.waitForTimeout(300);
+  const held = await probe(page);
   recordFigure('adbreak', {
     iterations: covered.iterations,
     iteration_ms_mean: covered.iteration_ms,
     iteration_ms_max: covered.longest_iteration_ms,
   });
   await page.screenshot({ path: join(outDir, 'adbreak_interstitial.web.png'), scale: 'device' });
-
-  // The game's frames stand still under the interstitial, and the close
-  // button does nothing before the countdown is over.
-  await tapClose(page);
-  await page.waitForTimeout(300);
-  const held = await probe(page);
   assert.equal(held.overlay, true, 'closed before its countdown');
   assert.equal(held.frame, covered.frame, 'game frames ran under the interstitial');
   const under = await comparePrompt('adbreak_prompt_covered', await promptShot(page), reference);
