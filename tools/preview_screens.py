@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Composes rough previews of the three screens from the committed images and
-the positions of src/controls/layout.hpp, without building the game.
+the positions of src/game/layout.hpp, without building the game.
 
     /usr/bin/python3 tools/preview_screens.py [out_dir]
 

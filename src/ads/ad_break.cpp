@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "controls/layout.hpp"
-#include "keno/common.hpp"
-#include "keno/start_roll.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
+#include "game/sequencer.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {
@@ -53,7 +53,7 @@ AdContinue::AdContinue() : Object("AdContinue") {
 void AdContinue::on_touch(Context& ctx) {
   ctx.world.remove(*this);
   ctx.world.create<AdSpinner>();
-  if (Object* sequencer = start_roll(ctx)) sequencer->set_timer(StartRoll::show_ad, frames_of(1.5));
+  if (Object* sequencer = start_roll(ctx)) sequencer->set_timer(sequencer::show_ad, frames_of(1.5));
 }
 
 AdSpinner::AdSpinner() : Object("AdSpinner") {

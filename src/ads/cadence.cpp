@@ -2,9 +2,11 @@
 // second of a cycle asks the service to load an interstitial, so that it has
 // three games' time to arrive; the fifth holds back the end of its game for a
 // break when the service has one ready.
+#include "ads/cadence.hpp"
+
 #include "ads/ad_break.hpp"
-#include "keno/common.hpp"
-#include "keno/start_roll.hpp"
+#include "game/common.hpp"
+#include "game/sequencer.hpp"
 #include "state/launch.hpp"
 
 namespace keno {
@@ -24,7 +26,7 @@ void on_plain_loss_end(Context& ctx, Object& start_roll) {
     if (ctx.ads.status() == "Ready") s.adisready = 1;
     if (s.adisready == 1) {
       // The game stays in progress until the break closes.
-      start_roll.set_timer(StartRoll::ad_overlay, 1);
+      start_roll.set_timer(sequencer::ad_overlay, 1);
       return;
     }
   }
@@ -41,7 +43,7 @@ void on_show_ad(Context& ctx, Object& start_roll) {
   // Nothing is awaited: the break closes by its own timer whatever the
   // service shows.
   ctx.ads.show();
-  start_roll.set_timer(StartRoll::ad_finished, frames_of(0.5));
+  start_roll.set_timer(sequencer::ad_finished, frames_of(0.5));
 }
 
 void on_ad_finished(Context& ctx, Object&) {

@@ -1,7 +1,7 @@
 #include "controls/bet_buttons.hpp"
 
-#include "controls/layout.hpp"
-#include "keno/common.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
 #include "keno/start_roll.hpp"
 
 namespace keno {

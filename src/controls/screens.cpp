@@ -2,12 +2,14 @@
 
 #include "ads/ad_break.hpp"
 #include "controls/bet_buttons.hpp"
-#include "controls/layout.hpp"
 #include "controls/options.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
 #include "keno/board.hpp"
-#include "keno/common.hpp"
 #include "keno/extra_draw.hpp"
+#include "keno/paytable.hpp"
 #include "keno/start_roll.hpp"
+#include "presentation/display.hpp"
 #include "presentation/tube.hpp"
 #include "presentation/wheel.hpp"
 #include "state/launch.hpp"
@@ -116,7 +118,7 @@ void ControllerGame::on_update(Context& ctx) {
 }
 
 void ControllerGame::on_draw(Context& ctx, Canvas& canvas) {
-  draw_play_display(ctx, canvas);
+  draw_play_display(ctx, canvas, &Paytable::multiplier);
 }
 
 void leave_for_title(Context& ctx) {

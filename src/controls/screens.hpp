@@ -77,11 +77,4 @@ class HomeButton final : public Object {
 // The resets of every way back from the play or help screen to the title.
 void leave_for_title(Context& ctx);
 
-// The play-screen texts, drawn by ControllerGame every frame.
-void draw_play_display(Context& ctx, Canvas& canvas);
-// The two-line header of the title screen.
-void draw_title_header(Context& ctx, Canvas& canvas);
-// The four paragraphs of the help screen.
-void draw_help_text(Context& ctx, Canvas& canvas);
-
 }  // namespace keno

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "controls/layout.hpp"
-#include "keno/common.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
 
 namespace keno {
 

@@ -47,4 +47,7 @@ void open_extra_draw_offer(Context& ctx);
 // number is already among z[1..23].
 void PickBallsExtra(Context& ctx);
 
+// Timer 10 of StartRoll: the next extra ball, or settlement after the third.
+void on_next_extra_ball(Context& ctx, Object& start_roll);
+
 }  // namespace keno

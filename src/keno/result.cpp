@@ -1,10 +1,10 @@
-// Game result (timer 1 of StartRoll) and settlement (timer 7).
-//
 // Timer 1 never pays: a win short of every spot hit always passes through the
 // extra-draw offer first, so only settlement credits the balance.
+#include "keno/result.hpp"
+
 #include <string>
 
-#include "keno/common.hpp"
+#include "game/common.hpp"
 #include "keno/extra_draw.hpp"
 #include "keno/paytable.hpp"
 #include "keno/start_roll.hpp"

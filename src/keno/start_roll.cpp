@@ -1,8 +1,11 @@
 #include "keno/start_roll.hpp"
 
-#include "controls/layout.hpp"
+#include "ads/cadence.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
 #include "keno/board.hpp"
-#include "keno/common.hpp"
+#include "keno/extra_draw.hpp"
+#include "keno/result.hpp"
 #include "presentation/tube.hpp"
 
 namespace keno {

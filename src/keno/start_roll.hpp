@@ -1,24 +1,24 @@
 // START: the button that takes the stake, and the sequencer whose timers drive
-// every game. Timers: 0 next ball, 1 game result, 3 show the advertisement,
-// 4 end of a plain loss, 5 advertisement finished, 7 settlement, 9 clear the
-// ball tube, 10 next extra ball, 11 ad-break overlay.
+// every game (their numbers in game/sequencer.hpp). It runs each timer's step
+// in the folder that owns it.
 #pragma once
 
+#include "game/sequencer.hpp"
 #include "runtime/world.hpp"
 
 namespace keno {
 
 class StartRoll final : public Object {
  public:
-  static constexpr int next_ball = 0;
-  static constexpr int game_result = 1;
-  static constexpr int show_ad = 3;
-  static constexpr int plain_loss_end = 4;
-  static constexpr int ad_finished = 5;
-  static constexpr int settlement = 7;
-  static constexpr int clear_tube = 9;
-  static constexpr int next_extra_ball = 10;
-  static constexpr int ad_overlay = 11;
+  static constexpr int next_ball = sequencer::next_ball;
+  static constexpr int game_result = sequencer::game_result;
+  static constexpr int show_ad = sequencer::show_ad;
+  static constexpr int plain_loss_end = sequencer::plain_loss_end;
+  static constexpr int ad_finished = sequencer::ad_finished;
+  static constexpr int settlement = sequencer::settlement;
+  static constexpr int clear_tube = sequencer::clear_tube;
+  static constexpr int next_extra_ball = sequencer::next_extra_ball;
+  static constexpr int ad_overlay = sequencer::ad_overlay;
 
   StartRoll();
   void on_update(Context& ctx) override;
@@ -38,15 +38,5 @@ void PickBalls(Context& ctx);
 // same set to 1) when z[1..checked] already holds it, else the number, its
 // cell turned Hit (counted, tempsound set) or Drawn.
 int draw_ball(Context& ctx, int checked);
-
-// Handlers of the sequencer's timers that other parts of the game own.
-void on_game_result(Context& ctx, Object& start_roll);      // timer 1
-void on_settlement(Context& ctx, Object& start_roll);       // timer 7
-void on_next_extra_ball(Context& ctx, Object& start_roll);  // timer 10
-void on_clear_tube(Context& ctx, Object& start_roll);       // timer 9
-void on_plain_loss_end(Context& ctx, Object& start_roll);   // timer 4
-void on_ad_overlay(Context& ctx, Object& start_roll);       // timer 11
-void on_show_ad(Context& ctx, Object& start_roll);          // timer 3
-void on_ad_finished(Context& ctx, Object& start_roll);      // timer 5
 
 }  // namespace keno

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "controls/layout.hpp"
-#include "keno/common.hpp"
-#include "keno/start_roll.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
 
 namespace keno {
 

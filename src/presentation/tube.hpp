@@ -32,4 +32,7 @@ class Tube final : public Object {
 // of the column it now selects (left for 1, right for 0).
 void drop_ball(Context& ctx, int p);
 
+// Timer 9 of StartRoll: empties the tube and sends the stopper home.
+void on_clear_tube(Context& ctx, Object& start_roll);
+
 }  // namespace keno

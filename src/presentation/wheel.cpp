@@ -1,7 +1,7 @@
 #include "presentation/wheel.hpp"
 
-#include "controls/layout.hpp"
-#include "keno/common.hpp"
+#include "game/common.hpp"
+#include "game/layout.hpp"
 
 namespace keno {
 

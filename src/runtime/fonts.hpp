@@ -4,7 +4,7 @@
 //
 // The sizes are chosen so that every text of the three screens fits its place
 // at its widest (a balance of $99999.99, a payout of 25000, the help text's
-// longest line); tests/text_layout_test.cpp checks that with the widths
+// longest line); tests/presentation/text_layout_test.cpp checks that with the widths
 // measured from these files. After changing a face or a size, run
 // tools/font_metrics.py.
 //

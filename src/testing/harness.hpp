@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/frame.hpp"
 #include "runtime/services.hpp"
 #include "state/game_state.hpp"
 
@@ -68,7 +69,7 @@ class Harness {
   void queue_random(std::initializer_list<int> values);
   void set_ad_status(std::string status);
   std::vector<std::string> take_ad_calls();
-  static constexpr int fps = 60;
+  static constexpr int fps = frames_per_second;
 
   // Beyond the fixed interface.
   keno::App& app();

@@ -35,8 +35,8 @@
 
 #include "controls/app.hpp"
 #include "runtime/ini.hpp"
-#include "save_support.hpp"
 #include "state/game_state.hpp"
+#include "support/save_support.hpp"
 #include "testing/harness.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 namespace keno::sdl {
 namespace {
 
-constexpr double logical_w = 960, logical_h = 640;
+constexpr double logical_w = screen_width, logical_h = screen_height;
 // A fetch from an ad network takes about this long; the house ad pretends to.
 constexpr auto min_delay = std::chrono::milliseconds(500);
 constexpr auto max_delay = std::chrono::milliseconds(2000);

@@ -17,6 +17,7 @@
 #include "platform/house_ads/house_ad_service.hpp"
 #include "platform/sdl/modal_overlay.hpp"
 #include "platform/sdl/platform_ads.hpp"
+#include "runtime/frame.hpp"
 
 namespace keno::sdl {
 
@@ -74,7 +75,7 @@ class HouseAdOverlay final : public ModalOverlay {
   std::shared_ptr<const house_ads::Picture> current_;
   std::uint64_t shown_at_ = 0;
   SDL_Renderer* renderer_ = nullptr;  // of the last render, for its textures
-  SDL_Rect viewport_{0, 0, 960, 640};
+  SDL_Rect viewport_{0, 0, static_cast<int>(screen_width), static_cast<int>(screen_height)};
   SDL_Texture* picture_ = nullptr;
   SDL_Texture* digits_[10] = {};
   SDL_Texture* label_ = nullptr;

@@ -1,11 +1,13 @@
 // The arithmetic of the window: where the 960-wide logical screen sits in the
-// window's pixels, how a click or a finger maps back to logical units, and how
-// real time becomes whole game frames. Free of SDL so the tests can run it.
+// window's pixels and how a click or a finger maps back to logical units. Free
+// of SDL so the tests can run it.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include "runtime/frame.hpp"
 
 namespace keno::sdl {
 
@@ -47,41 +49,5 @@ inline double points_to_pixels(double points, int window_size, int output_size) 
   if (window_size <= 0) return points;
   return points * output_size / window_size;
 }
-
-// Fixed-step frame clock: real time accumulates and is paid out in whole
-// ticks. After a stall (a dragged window, a slow machine) no more than
-// `max_ticks` are paid out and the rest is dropped, so the game slows down
-// for a moment instead of racing to catch up.
-class FrameClock {
- public:
-  explicit FrameClock(double tick_seconds = 1.0 / 60, int max_ticks = 4)
-      : tick_(tick_seconds), max_ticks_(max_ticks) {}
-
-  // Real time that has passed since the last call; returns the ticks to run.
-  int advance(double seconds) {
-    if (seconds > 0) accumulated_ += seconds;
-    const double cap = tick_ * max_ticks_;
-    if (accumulated_ > cap) accumulated_ = cap;
-    int ticks = static_cast<int>(accumulated_ / tick_);
-    // Floating-point remainders must not lose a tick that is due to the
-    // nanosecond: 3 x (1/60) s must give 3 ticks, not 2.
-    if (accumulated_ - (ticks + 1) * tick_ > -1e-9) ++ticks;
-    ticks = std::min(ticks, max_ticks_);
-    accumulated_ = std::max(0.0, accumulated_ - ticks * tick_);
-    return ticks;
-  }
-
-  // Forgets the time accumulated: after a pause nothing is owed.
-  void reset() { accumulated_ = 0; }
-
-  // Time until the next tick is due.
-  double until_next() const { return std::max(0.0, tick_ - accumulated_); }
-  double tick() const { return tick_; }
-
- private:
-  double tick_;
-  int max_ticks_;
-  double accumulated_ = 0;
-};
 
 }  // namespace keno::sdl

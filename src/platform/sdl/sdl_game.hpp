@@ -13,7 +13,7 @@
 // One iteration: take the pending events (touches, back key, window and app
 // events); unless the app is paused (background, minimised, unfocused) or an
 // overlay holds the window (modal_overlay.hpp), run the game frames that real
-// time asks for (60 per second, at most 4 at a time, see FrameClock), only the
+// time asks for (see FrameClock in runtime/frame.hpp), only the
 // last of them drawn; paint and present it when it differs from the frame on
 // screen; then sleep until the next frame is due.
 //
@@ -35,25 +35,27 @@
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/platform_ads.hpp"
+#include "runtime/frame.hpp"
 #include "runtime/random.hpp"
 #include "runtime/services.hpp"
 
 namespace keno::sdl {
 
-inline constexpr double logical_width = 960;
-inline constexpr double logical_height = 640;
+inline constexpr double logical_width = screen_width;
+inline constexpr double logical_height = screen_height;
 
 struct Options {
   std::filesystem::path asset_dir;  // holds images/, fonts/, sounds/, ads/
   // Where savedata.ini lives. Empty: SDL's pref path (keno/keno), or a store in
   // memory when there is none.
   std::filesystem::path save_dir;
-  bool memory_save = false;            // keep the save file in memory only (tools)
-  bool hidden = false;                 // no window on screen (tools, screenshots)
-  bool pace = true;                    // sleep between frames (not on the web)
-  int window_w = 960, window_h = 640;  // initial window size, in points
-  std::optional<std::uint64_t> seed;   // instead of the clock (tools)
-  keno::Random* random = nullptr;      // instead of the game's own source (tools)
+  bool memory_save = false;                       // keep the save file in memory only (tools)
+  bool hidden = false;                            // no window on screen (tools, screenshots)
+  bool pace = true;                               // sleep between frames (not on the web)
+  int window_w = static_cast<int>(screen_width);  // initial window size, in points
+  int window_h = static_cast<int>(screen_height);
+  std::optional<std::uint64_t> seed;  // instead of the clock (tools)
+  keno::Random* random = nullptr;     // instead of the game's own source (tools)
   // Wraps the ad service of the build (tools script its answers); may be null.
   std::function<std::unique_ptr<PlatformAds>(std::unique_ptr<PlatformAds>)> wrap_ads;
   // Wraps the save file's storage (the web build copies it to the browser's

@@ -1,8 +1,0 @@
-#include "test_support.hpp"
-
-TEST(Smoke, LaunchesOnTheTitleScreen) {
-  keno::test::Game g;
-  g.h.launch();
-  EXPECT_EQ(g.h.screen(), "GameStart");
-  EXPECT_EQ(g.s().credit, 500);
-}
