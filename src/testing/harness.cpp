@@ -5,7 +5,7 @@
 
 #include "build_settings.hpp"
 #include "controls/app.hpp"
-#include "state/file_storage.hpp"
+#include "platform/posix/file_storage.hpp"
 #include "testing/headless.hpp"
 
 namespace keno::testing {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "controls/app.hpp"
+#include "platform/posix/file_storage.hpp"
 #include "runtime/ini.hpp"
-#include "state/file_storage.hpp"
 #include "testing/headless.hpp"
 
 namespace keno::fuzz {
@@ -26,13 +26,13 @@ class Storage final : public IniFile {
 
   std::optional<std::string> read() override {
     if (!file) return std::nullopt;
-    if (file->size() > FileStorage::max_size) {
+    if (file->size() > max_save_size) {
       set_aside = true;
       file.reset();
       return std::nullopt;
     }
     bool damaged = false;
-    std::string part = FileStorage::readable_part(*file, damaged);
+    std::string part = readable_part(*file, damaged);
     if (damaged) {
       set_aside = true;
       file.reset();
@@ -206,9 +206,8 @@ std::string check_save_text(std::string_view given) {
   storage.file = std::string(given);
 
   // What the game can read of the file, and the numbers it holds.
-  bool damaged = given.size() > FileStorage::max_size;
-  const std::string readable =
-      damaged ? std::string() : FileStorage::readable_part(std::string(given), damaged);
+  bool damaged = given.size() > max_save_size;
+  const std::string readable = damaged ? std::string() : readable_part(std::string(given), damaged);
   const IniDocument before(readable);
   const auto number_in = [&](const Key& k) {
     const auto text = before.get(k.section, k.key);
@@ -240,7 +239,7 @@ std::string check_save_text(std::string_view given) {
   }
   if (!storage.file) return "no file after a write";
   const std::string written = *storage.file;
-  if (!FileStorage::is_text(written)) return "the file written is not text";
+  if (!is_text(written)) return "the file written is not text";
   if (IniDocument(written).text() != written) return "the file written is not in its own form";
   std::map<std::pair<std::string, std::string>, std::string> strict;
   if (auto refused = strict_read(written, strict); !refused.empty())

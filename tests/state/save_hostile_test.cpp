@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/file_storage.hpp"
 #include "runtime/ini.hpp"
-#include "state/file_storage.hpp"
 #include "support/save_support.hpp"
 #include "support/test_support.hpp"
 
@@ -295,7 +295,7 @@ TEST_P(HostileSaveFile, LaunchDefinesEveryFieldAndTheNextWriteKeepsWhatIsNotOurs
   const Case& c = GetParam();
   const std::string after = g.h.save_file_text();
   ASSERT_FALSE(after.empty());
-  EXPECT_TRUE(keno::FileStorage::is_text(after));
+  EXPECT_TRUE(keno::is_text(after));
   const keno::IniDocument doc(after);
   // What we write reads back the same and is written again unchanged.
   EXPECT_EQ(keno::IniDocument(after).text(), after);

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "runtime/ini.hpp"
-#include "state/file_storage.hpp"
+#include "platform/posix/file_storage.hpp"
 #include "support/save_sequence.hpp"
 #include "support/save_support.hpp"
 #include "support/test_support.hpp"

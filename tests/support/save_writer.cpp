@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "controls/app.hpp"
-#include "state/file_storage.hpp"
+#include "platform/posix/file_storage.hpp"
 #include "state/save_file.hpp"
 #include "support/save_sequence.hpp"
 #include "testing/harness.hpp"

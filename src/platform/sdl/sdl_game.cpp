@@ -16,7 +16,7 @@
 
 #include "build_settings.hpp"
 #include "platform/sdl/memory_storage.hpp"
-#include "state/file_storage.hpp"
+#include "platform/posix/file_storage.hpp"
 
 namespace keno::sdl {
 

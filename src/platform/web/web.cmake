@@ -27,7 +27,7 @@ add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
 target_include_directories(keno_sdl PUBLIC ${CMAKE_BINARY_DIR}/generated
                                             ${KENO_WEB_PREFIX}/include/SDL2)
 # SDL_ttf needs harfbuzz and freetype after it, and everything needs SDL2 last.
-target_link_libraries(keno_sdl PUBLIC keno_game
+target_link_libraries(keno_sdl PUBLIC keno_game keno_posix
                       ${KENO_WEB_PREFIX}/lib/libSDL2_ttf.a ${KENO_WEB_PREFIX}/lib/libharfbuzz.a
                       ${KENO_WEB_PREFIX}/lib/libfreetype.a ${KENO_WEB_PREFIX}/lib/libSDL2_image.a
                       ${KENO_WEB_PREFIX}/lib/libSDL2_mixer.a SDL2::SDL2)

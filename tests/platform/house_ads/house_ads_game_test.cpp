@@ -9,7 +9,7 @@
 #include "controls/app.hpp"
 #include "keno/start_roll.hpp"
 #include "platform/house_ads/house_ad_service.hpp"
-#include "state/file_storage.hpp"
+#include "platform/posix/file_storage.hpp"
 #include "support/test_support.hpp"
 #include "testing/headless.hpp"
 

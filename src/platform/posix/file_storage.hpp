@@ -4,13 +4,9 @@
 //
 // A file that cannot be a save file of ours is never overwritten: it is set
 // aside as "<name>.bad-<n>" (the first n from 1 that is free) and the game goes
-// on as if there were none. That is a file too large to be ours (over 1 MiB,
-// not even read), one that is not a regular file or cannot be read, and one
-// that is not text (bytes that are not UTF-8, or control characters other than
-// tab, line feed, carriage return, form feed and vertical tab). Of a file that
-// is not text the lines that are clean text are still read: a file damaged in
-// one place keeps the rest of its keys. NUL bytes at the very end, what a
-// power cut during a write that was not made safe leaves, are simply dropped.
+// on as if there were none. That is a file too large to be ours (over
+// max_save_size, not even read), one that is not a regular file or cannot be
+// read, and one that is not text (state/save_text.hpp says what is read of it).
 //
 // When the set-aside fails (a read-only folder) the file stays untouched and
 // play goes on with the values in memory.
@@ -22,6 +18,7 @@
 #include <filesystem>
 
 #include "runtime/services.hpp"
+#include "state/save_text.hpp"
 
 namespace keno {
 
@@ -32,18 +29,7 @@ class FileStorage final : public IniFile {
   bool replace(std::string_view text) override;
   const std::filesystem::path& path() const { return path_; }
 
-  static constexpr std::uintmax_t max_size = 1 << 20;
-
-  // What a save file may hold: valid UTF-8 without NUL and without control
-  // characters other than tab, line feed, carriage return, form feed and
-  // vertical tab.
-  static bool is_text(std::string_view text);
-  // The lines of `text` that are text, each with its line ending.
-  static std::string text_lines(std::string_view text);
-  // What is read of the content of a regular file not over max_size: the
-  // content without NUL bytes at its very end, or, when that is not text, its
-  // lines that are; `damaged` tells that the file must be set aside.
-  static std::string readable_part(std::string content, bool& damaged);
+  static constexpr std::uintmax_t max_size = max_save_size;
 
  private:
   std::optional<std::string> read_regular(int fd);
