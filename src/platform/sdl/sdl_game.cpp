@@ -3,20 +3,17 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__) && !defined(__IPHONEOS__)
-#include <SDL_opengl.h>
-#endif
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 #include <utility>
 
 #include "build_settings.hpp"
-#include "platform/sdl/memory_storage.hpp"
-#include "platform/posix/file_storage.hpp"
+#include "platform/sdl/input.hpp"
+#include "platform/sdl/png_export.hpp"
+#include "platform/sdl/save_location.hpp"
+#include "platform/sdl/window_setup.hpp"
 
 namespace keno::sdl {
 
@@ -26,90 +23,7 @@ void report(const std::string& message) {
   std::fprintf(stderr, "keno: %s\n", message.c_str());
 }
 
-// The window opens at the size asked for, or smaller on a screen that has no
-// room for it, keeping the game's proportions.
-void fit_to_display(int& w, int& h) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  const double room = std::min(usable.w * 0.9 / w, usable.h * 0.9 / h);
-  if (room >= 1) return;
-  w = static_cast<int>(w * room);
-  h = static_cast<int>(h * room);
-}
-
-// OpenGL drawn by the CPU (llvmpipe: a virtual machine, Xvfb, no GPU driver)
-// costs more than a whole core for what SDL's own software renderer does with
-// a tenth of one. Unless the user chose a renderer, such a one is swapped.
-bool on_software_opengl(SDL_Renderer* renderer) {
-#if defined(__EMSCRIPTEN__) || defined(__ANDROID__) || defined(__IPHONEOS__)
-  (void)renderer;
-  return false;
-#else
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-  const std::string_view name = info.name;
-  if (name != "opengl" && name != "opengles2") return false;
-  using GetString = const GLubyte*(APIENTRY*)(GLenum);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!get_string) return false;
-  const auto* gl = reinterpret_cast<const char*>(get_string(GL_RENDERER));
-  if (!gl) return false;
-  const std::string_view gl_renderer = gl;
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-    if (gl_renderer.find(soft) != std::string_view::npos) return true;
-  return false;
-#endif
-}
-
-// A Linux machine without a GPU device node draws OpenGL on the CPU for sure:
-// take the software renderer at once and skip loading a GL stack (a tenth of
-// a second and some 60 MB) only to find that out.
-bool no_graphics_device() {
-#if defined(__linux__) && !defined(__ANDROID__)
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
-  std::error_code ec;
-  return !std::filesystem::exists("/dev/dri", ec);
-#else
-  return false;
-#endif
-}
-
-std::unique_ptr<keno::IniFile> open_storage(const Options& options) {
-  if (options.memory_save) return std::make_unique<MemoryStorage>();
-  std::filesystem::path dir = options.save_dir;
-  if (dir.empty()) {
-    char* pref = SDL_GetPrefPath("keno", "keno");
-    if (!pref) {
-      report(std::string("no folder for the save file (") + SDL_GetError() +
-             "); nothing will be kept");
-      return std::make_unique<MemoryStorage>();
-    }
-    dir = pref;
-    SDL_free(pref);
-  } else {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-  }
-  return std::make_unique<keno::FileStorage>(dir / "savedata.ini");
-}
-
 }  // namespace
-
-std::filesystem::path default_asset_dir() {
-  if (const char* env = std::getenv("KENO_ASSET_DIR"); env && *env) return env;
-  if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path beside = std::filesystem::path(base) / "assets";
-    SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside / "images", ec)) return beside;
-  }
-#ifdef KENO_SOURCE_ASSETS
-  return KENO_SOURCE_ASSETS;
-#else
-  return "assets";
-#endif
-}
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {}
 
@@ -153,24 +67,7 @@ bool SdlGame::init() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 240, 160);
-  const auto software_renderer = [&] {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  };
-  if (no_graphics_device()) {
-    software_renderer();
-  } else {
-    renderer_.reset(SDL_CreateRenderer(
-        window_.get(), -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
-    if (renderer_ && on_software_opengl(renderer_.get())) {
-      renderer_.reset();
-      software_renderer();
-    }
-  }
-  // Where there is no accelerated renderer (the dummy video driver) the
-  // software one does.
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  renderer_ = open_renderer(window_.get());
   if (!renderer_) {
     report(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
@@ -188,7 +85,7 @@ bool SdlGame::init() {
     return false;
   }
 
-  storage_ = open_storage(options_);
+  storage_ = open_save_storage(options_.save_dir, options_.memory_save);
   if (options_.wrap_storage) storage_ = options_.wrap_storage(std::move(storage_));
   ads_ = make_platform_ads({renderer_.get(), options_.asset_dir});
   if (options_.wrap_ads) ads_ = options_.wrap_ads(std::move(ads_));
@@ -251,7 +148,7 @@ bool SdlGame::iterate() {
     // Nothing runs until the app is back. A window still on screen (only
     // unfocused) shows the frame where the game stopped, repainted when
     // uncovered or resized; hidden, nothing is drawn at all.
-    if (dirty_ && (pause_reasons_ & (Background | Minimised)) == 0) present();
+    if (dirty_ && !pause_.hidden()) present();
     if (options_.pace) SDL_WaitEventTimeout(nullptr, 250);
     return true;
   }
@@ -306,10 +203,10 @@ void SdlGame::handle_event(const SDL_Event& event) {
       quit_ = true;
       return;
     case SDL_APP_WILLENTERBACKGROUND:
-      set_paused(Background, true);
+      set_paused(PauseState::Background, true);
       return;
     case SDL_APP_DIDENTERFOREGROUND:
-      set_paused(Background, false);
+      set_paused(PauseState::Background, false);
       return;
     case SDL_WINDOWEVENT:
       handle_window_event(event.window);
@@ -339,34 +236,18 @@ void SdlGame::handle_event(const SDL_Event& event) {
   }
   if (paused()) return;
 
-  switch (event.type) {
-    case SDL_FINGERDOWN: {
-      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-      int out_w = 0, out_h = 0;
-      SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
-      add_touch(static_cast<double>(event.tfinger.x) * out_w,
-                static_cast<double>(event.tfinger.y) * out_h);
+  const GameInput input = translate_event(event, window_size());
+  switch (input.kind) {
+    case GameInput::Kind::touch:
+      pending_.touches.push_back({input.x, input.y});
       return;
-    }
-    case SDL_MOUSEBUTTONDOWN: {
-      // A finger's own mouse echo: the finger event was the touch.
-      if (event.button.which == SDL_TOUCH_MOUSEID) return;
-      if (event.button.button != SDL_BUTTON_LEFT) return;
-      int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-      SDL_GetWindowSize(window_.get(), &win_w, &win_h);
-      SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
-      add_touch(points_to_pixels(event.button.x, win_w, out_w),
-                points_to_pixels(event.button.y, win_h, out_h));
+    case GameInput::Kind::back:
+      pending_.back = true;
       return;
-    }
-    case SDL_KEYDOWN: {
-      if (event.key.repeat) return;
-      const SDL_Scancode key = event.key.keysym.scancode;
-      if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) pending_.back = true;
-      if (key == SDL_SCANCODE_F12) save_screenshot_to_dir();
+    case GameInput::Kind::screenshot:
+      save_screenshot_to_dir();
       return;
-    }
-    default:
+    case GameInput::Kind::nothing:
       return;
   }
 }
@@ -378,19 +259,19 @@ void SdlGame::handle_window_event(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-      set_paused(Minimised, true);
+      set_paused(PauseState::Minimised, true);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
-      set_paused(Minimised, false);
+      set_paused(PauseState::Minimised, false);
       dirty_ = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      set_paused(Unfocused, true);
+      set_paused(PauseState::Unfocused, true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      set_paused(Unfocused, false);
+      set_paused(PauseState::Unfocused, false);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -401,13 +282,8 @@ void SdlGame::handle_window_event(const SDL_WindowEvent& event) {
   }
 }
 
-void SdlGame::set_paused(PauseReason reason, bool on) {
-  const bool was = paused();
-  if (on)
-    pause_reasons_ |= reason;
-  else
-    pause_reasons_ &= ~static_cast<unsigned>(reason);
-  if (paused() == was) return;
+void SdlGame::set_paused(PauseState::Reason reason, bool on) {
+  if (!pause_.set(reason, on)) return;
   if (paused()) {
     audio_.pause();
     // A touch made just before going away is not acted on when coming back.
@@ -420,11 +296,11 @@ void SdlGame::set_paused(PauseReason reason, bool on) {
   dirty_ = true;
 }
 
-void SdlGame::add_touch(double px, double py) {
-  const auto point = to_logical(window_viewport(), px, py, logical_width, logical_height);
-  // A click in the bars beside the picture touches nothing.
-  if (!point) return;
-  pending_.touches.push_back({point->x, point->y});
+WindowSize SdlGame::window_size() const {
+  WindowSize size;
+  SDL_GetWindowSize(window_.get(), &size.window_w, &size.window_h);
+  SDL_GetRendererOutputSize(renderer_.get(), &size.output_w, &size.output_h);
+  return size;
 }
 
 Viewport SdlGame::window_viewport() const {
@@ -472,36 +348,22 @@ bool SdlGame::save_png(const std::filesystem::path& path, double scale, bool who
     h = static_cast<int>(std::lround(logical_height * scale));
     vp = Viewport{0, 0, w, h, scale};
   }
-  if (w <= 0 || h <= 0) return false;
-  TexturePtr target(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!target || !pixels || SDL_SetRenderTarget(renderer_.get(), target.get()) != 0) {
-    report(std::string("cannot make a picture: ") + SDL_GetError());
-    return false;
-  }
-  paint_into(vp);
-  const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                         pixels->pixels, pixels->pitch) == 0;
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
-  dirty_ = true;  // the window's picture was not touched, but repaint to be sure
-  if (!read || IMG_SavePNG(pixels.get(), path.c_str()) != 0) {
-    report("cannot save " + path.string() + ": " + SDL_GetError());
-    return false;
-  }
-  return true;
+  // The window's picture is not touched, but it is repainted to be sure.
+  return export_png(
+      renderer_.get(), w, h,
+      [&] {
+        paint_into(vp);
+        dirty_ = true;
+      },
+      path);
 }
 
 void SdlGame::save_screenshot_to_dir() {
   if (options_.screenshot_dir.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(options_.screenshot_dir, ec);
-  std::filesystem::path path;
-  do {
-    char name[32];
-    std::snprintf(name, sizeof name, "keno-%04d.png", ++screenshot_count_);
-    path = options_.screenshot_dir / name;
-  } while (std::filesystem::exists(path, ec));
+  const std::filesystem::path path =
+      next_screenshot_path(options_.screenshot_dir, screenshot_count_);
   if (save_png(path)) std::fprintf(stderr, "keno: saved %s\n", path.c_str());
 }
 

@@ -30,10 +30,13 @@
 #include <vector>
 
 #include "controls/app.hpp"
+#include "platform/sdl/asset_dir.hpp"
 #include "platform/sdl/display_list.hpp"
+#include "platform/sdl/input.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/painter.hpp"
+#include "platform/sdl/pause_state.hpp"
 #include "platform/sdl/platform_ads.hpp"
 #include "runtime/frame.hpp"
 #include "runtime/random.hpp"
@@ -99,7 +102,7 @@ class SdlGame final : public keno::Host {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   bool quitting() const { return quit_; }
-  bool paused() const { return pause_reasons_ != 0; }
+  bool paused() const { return pause_.paused(); }
   bool overlay_active() const;
   const TextCache& text_cache() { return painter_.text_cache(); }
 
@@ -108,9 +111,8 @@ class SdlGame final : public keno::Host {
   void quit() override { quit_ = true; }
 
  private:
-  enum PauseReason : unsigned { Background = 1, Minimised = 2, Unfocused = 4 };
-  void set_paused(PauseReason reason, bool on);
-  void add_touch(double window_px, double window_py);
+  void set_paused(PauseState::Reason reason, bool on);
+  WindowSize window_size() const;
   void handle_window_event(const SDL_WindowEvent& event);
   Viewport window_viewport() const;
   void paint_into(const Viewport& vp);
@@ -134,15 +136,11 @@ class SdlGame final : public keno::Host {
   keno::FrameInput pending_;
   FrameClock clock_;
   double last_time_ = 0;
-  unsigned pause_reasons_ = 0;
+  PauseState pause_;
   bool was_modal_ = false;
   bool dirty_ = true;
   bool quit_ = false;
   int screenshot_count_ = 0;
 };
-
-// The folder of the game's assets: $KENO_ASSET_DIR, else assets/ beside the
-// executable, else the source tree's assets/ that the build was made from.
-std::filesystem::path default_asset_dir();
 
 }  // namespace keno::sdl
