@@ -1,115 +1,24 @@
 #include "platform/sdl/house_ad_overlay.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstring>
-#include <numbers>
 #include <utility>
-#include <vector>
 
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/shapes.hpp"
 #include "runtime/fonts.hpp"
 
 namespace keno::sdl {
 namespace {
 
 constexpr double logical_w = screen_width, logical_h = screen_height;
-// A fetch from an ad network takes about this long; the house ad pretends to.
-constexpr auto min_delay = std::chrono::milliseconds(500);
-constexpr auto max_delay = std::chrono::milliseconds(2000);
 
 constexpr SDL_Color white{255, 255, 255, 255};
 constexpr SDL_Color shade{28, 28, 36, 235};
 constexpr SDL_Color badge{255, 210, 63, 255};
 constexpr SDL_Color ink{20, 20, 30, 255};
 
-void fill_circle(SDL_Renderer* r, float cx, float cy, float radius, SDL_Color c) {
-  constexpr int segments = 40;
-  std::vector<SDL_Vertex> v;
-  v.reserve(segments * 3);
-  const SDL_FPoint none{0, 0};
-  for (int i = 0; i < segments; ++i) {
-    const double a0 = 2 * std::numbers::pi * i / segments,
-                 a1 = 2 * std::numbers::pi * (i + 1) / segments;
-    v.push_back({{cx, cy}, c, none});
-    v.push_back({{cx + radius * static_cast<float>(std::cos(a0)),
-                  cy + radius * static_cast<float>(std::sin(a0))},
-                 c,
-                 none});
-    v.push_back({{cx + radius * static_cast<float>(std::cos(a1)),
-                  cy + radius * static_cast<float>(std::sin(a1))},
-                 c,
-                 none});
-  }
-  SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
-}
-
-void thick_line(SDL_Renderer* r, SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
-  const float dx = b.x - a.x, dy = b.y - a.y;
-  const float len = std::sqrt(dx * dx + dy * dy);
-  if (len <= 0) return;
-  const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-  const SDL_FPoint none{0, 0};
-  const SDL_Vertex v[4] = {{{a.x + nx, a.y + ny}, c, none},
-                           {{a.x - nx, a.y - ny}, c, none},
-                           {{b.x - nx, b.y - ny}, c, none},
-                           {{b.x + nx, b.y + ny}, c, none}};
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, nullptr, v, 4, order, 6);
-}
-
-void fill(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c) {
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(r, &rect);
-}
-
-// Seven-segment digits, for when the font cannot be opened: segments a to g
-// (top, top right, bottom right, bottom, bottom left, top left, middle).
-void segment_digit(SDL_Renderer* r, int digit, const SDL_FRect& box, SDL_Color c) {
-  static constexpr unsigned char lit[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                            0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-  const float t = box.w / 5;  // stroke
-  const float x0 = box.x, x1 = box.x + box.w - t;
-  const float y0 = box.y, ym = box.y + (box.h - t) / 2, y1 = box.y + box.h - t;
-  const float hw = box.w, vh = box.h / 2;
-  const SDL_FRect seg[7] = {{x0, y0, hw, t}, {x1, y0, t, vh}, {x1, ym, t, vh}, {x0, y1, hw, t},
-                            {x0, ym, t, vh}, {x0, y0, t, vh}, {x0, ym, hw, t}};
-  for (int s = 0; s < 7; ++s)
-    if (lit[digit] & (1u << s)) fill(r, seg[s], c);
-}
-
 }  // namespace
-
-house_ads::Decoder image_file_decoder() {
-  return [](const std::filesystem::path& file) -> std::optional<house_ads::Picture> {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    house_ads::Picture p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    const std::size_t row = static_cast<std::size_t>(p.width) * 4;
-    p.rgba.resize(row * static_cast<std::size_t>(p.height));
-    if (SDL_LockSurface(rgba) == 0) {
-      const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
-      for (int y = 0; y < p.height; ++y)
-        std::memcpy(p.rgba.data() + row * static_cast<std::size_t>(y),
-                    pixels + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y),
-                    row);
-      SDL_UnlockSurface(rgba);
-    } else {
-      p = {};
-    }
-    SDL_FreeSurface(rgba);
-    if (p.rgba.empty()) return std::nullopt;
-    return p;
-  };
-}
 
 HouseAdOverlay::HouseAdOverlay(house_ads::HouseAdService& service, std::filesystem::path font_file,
                                Clock clock)
@@ -317,37 +226,6 @@ void HouseAdOverlay::draw_close_control(SDL_Renderer* renderer) {
     const float h = radius, w = radius * 0.6f;
     segment_digit(renderer, digit, {cx - w / 2, cy - h / 2, w, h}, white);
   }
-}
-
-HouseAds::HouseAds(const AdEnvironment& env, bool enabled, house_ads::Loader loader)
-    : service_({env.asset_dir / "ads" / "house_ad.png", image_file_decoder(), min_delay, max_delay,
-                enabled, loader}),
-      overlay_(service_, env.asset_dir / "fonts" / std::string(find_font(3)->file)) {}
-
-// The overlay's textures go first, while the renderer is alive; then the
-// service stops its worker.
-HouseAds::~HouseAds() {
-  overlay_.release_textures();
-}
-
-void HouseAds::init(std::string_view interstitial_id, std::string_view app_id) {
-  service_.init(interstitial_id, app_id);
-}
-
-void HouseAds::load() {
-  service_.load();
-}
-
-std::string HouseAds::status() {
-  return service_.status();
-}
-
-void HouseAds::show() {
-  service_.show();
-}
-
-void HouseAds::pump() {
-  service_.pump(std::chrono::steady_clock::now());
 }
 
 }  // namespace keno::sdl

@@ -1,6 +1,5 @@
-// The house ads of the SDL build: the service (platform/house_ads) that loads
-// the game's own interstitial off the frame loop, and the overlay that covers
-// the window with it once the game has asked to show it. The player closes it
+// The overlay of the house ads: it covers the window with the interstitial
+// that the service (platform/house_ads) has put on show. The player closes it
 // with the close button, which appears after a short countdown; meanwhile the
 // main loop runs no game frames (see modal_overlay.hpp).
 #pragma once
@@ -16,14 +15,9 @@
 
 #include "platform/house_ads/house_ad_service.hpp"
 #include "platform/sdl/modal_overlay.hpp"
-#include "platform/sdl/platform_ads.hpp"
 #include "runtime/frame.hpp"
 
 namespace keno::sdl {
-
-// Reads an image file (PNG and the other formats of SDL_image) into RGBA
-// pixels. Touches no renderer, so it may run on any thread.
-house_ads::Decoder image_file_decoder();
 
 class HouseAdOverlay final : public ModalOverlay {
  public:
@@ -79,28 +73,6 @@ class HouseAdOverlay final : public ModalOverlay {
   SDL_Texture* picture_ = nullptr;
   SDL_Texture* digits_[10] = {};
   SDL_Texture* label_ = nullptr;
-};
-
-// The service and its overlay, as the SDL build's ad service. With `enabled`
-// false nothing is ever loaded and the game runs without breaks. `loader`
-// says where the interstitial is read: on a worker thread, or in pump() where
-// the platform has no threads.
-class HouseAds final : public PlatformAds {
- public:
-  HouseAds(const AdEnvironment& env, bool enabled,
-           house_ads::Loader loader = house_ads::Loader::Thread);
-  ~HouseAds() override;
-
-  void init(std::string_view interstitial_id, std::string_view app_id) override;
-  void load() override;
-  std::string status() override;
-  void show() override;
-  ModalOverlay* overlay() override { return &overlay_; }
-  void pump() override;
-
- private:
-  house_ads::HouseAdService service_;
-  HouseAdOverlay overlay_;
 };
 
 }  // namespace keno::sdl

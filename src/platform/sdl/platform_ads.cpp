@@ -1,7 +1,7 @@
 #include "platform/sdl/platform_ads.hpp"
 
 #include "build_settings.hpp"
-#include "platform/sdl/house_ad_overlay.hpp"
+#include "platform/sdl/house_ads.hpp"
 
 namespace keno::sdl {
 

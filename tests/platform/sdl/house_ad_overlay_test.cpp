@@ -15,6 +15,7 @@
 
 #include "platform/house_ads/house_ad_service.hpp"
 #include "platform/sdl/house_ad_overlay.hpp"
+#include "platform/sdl/image_decoder.hpp"
 
 namespace {
 

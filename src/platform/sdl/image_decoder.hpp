@@ -1,0 +1,12 @@
+// The house ad's picture file read into pixels.
+#pragma once
+
+#include "platform/house_ads/house_ad_service.hpp"
+
+namespace keno::sdl {
+
+// Reads an image file (PNG and the other formats of SDL_image) into RGBA
+// pixels. Touches no renderer, so it may run on any thread.
+house_ads::Decoder image_file_decoder();
+
+}  // namespace keno::sdl
