@@ -20,7 +20,7 @@ FONTS = Path("/usr/share/fonts/truetype/dejavu")
 
 
 def layout():
-    text = (ROOT / "src" / "controls" / "layout.hpp").read_text()
+    text = (ROOT / "src" / "game" / "layout.hpp").read_text()
     values = {}
     for decl in re.findall(r"constexpr double ([^;]+);", text):
         for part in decl.split(","):
