@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "controls/app.hpp"
-#include "platform/posix/file_storage.hpp"
 #include "runtime/ini.hpp"
+#include "state/launch.hpp"
+#include "state/save_file.hpp"
+#include "state/save_text.hpp"
 #include "testing/headless.hpp"
 
 namespace keno::fuzz {
@@ -46,13 +48,32 @@ class Storage final : public IniFile {
   }
 };
 
+// The launch sequence alone, on a world without screens: everything the game
+// does with the file at launch, without building the title screen's objects
+// or running frames (the whole game's launch is compared with it separately).
 struct Run {
   testing::RecordingAudio audio;
   testing::QueuedRandom random;
   testing::ScriptedAds ads;
   testing::TestHost host{1};
+  AdSettings ad_settings{"unit", "app"};
+  GameState state;
+  SaveFile save;
+  World world{[](World&, std::string_view) {}};
+  Context ctx{world, state, save, audio, random, ads, host, ad_settings};
+  explicit Run(Storage& storage) : save(storage) {}
+  void launch() { keno::launch(ctx); }
+};
+
+// The whole game over the same storage: the title screen's start and a few
+// frames of it.
+struct GameRun {
+  testing::RecordingAudio audio;
+  testing::QueuedRandom random;
+  testing::ScriptedAds ads;
+  testing::TestHost host{1};
   App app;
-  explicit Run(Storage& storage)
+  explicit GameRun(Storage& storage)
       : app(Services{audio, random, storage, ads, host, AdSettings{"unit", "app"}}) {}
   void launch_and_play() {
     app.launch();
@@ -66,18 +87,21 @@ struct Key {
   std::string key;
 };
 
-std::vector<Key> saved_keys() {
-  std::vector<Key> keys;
-  for (const char* k : {"denom", "music", "theme", "speedpick", "firstlaunch"})
-    keys.push_back({"prefs", k});
-  for (const char* k :
-       {"credit", "overall", "wins", "losses", "extrachances", "extrawins", "bestwin", "zerohits"})
-    keys.push_back({"fakemoney", k});
-  for (int k = 3; k <= 10; ++k) keys.push_back({"stats", "ball" + std::to_string(k)});
-  keys.push_back({"stats", "ball10games"});
-  keys.push_back({"stats", "ball10h0"});
-  for (int h = 4; h <= 10; ++h) keys.push_back({"stats", "ball10h" + std::to_string(h)});
-  return keys;
+const std::vector<Key>& saved_keys() {
+  static const std::vector<Key> all = [] {
+    std::vector<Key> keys;
+    for (const char* k : {"denom", "music", "theme", "speedpick", "firstlaunch"})
+      keys.push_back({"prefs", k});
+    for (const char* k : {"credit", "overall", "wins", "losses", "extrachances", "extrawins",
+                          "bestwin", "zerohits"})
+      keys.push_back({"fakemoney", k});
+    for (int k = 3; k <= 10; ++k) keys.push_back({"stats", "ball" + std::to_string(k)});
+    keys.push_back({"stats", "ball10games"});
+    keys.push_back({"stats", "ball10h0"});
+    for (int h = 4; h <= 10; ++h) keys.push_back({"stats", "ball10h" + std::to_string(h)});
+    return keys;
+  }();
+  return all;
 }
 
 double& money_field(GameState& s, const std::string& key) {
@@ -200,29 +224,124 @@ std::string number_text(double v) {
 
 }  // namespace
 
-std::string check_save_text(std::string_view given) {
-  const std::vector<Key> keys = saved_keys();
+namespace {
+
+// What the game can read of a file: nothing of one too large to be ours, the
+// readable part of the rest. `damaged` tells that it must be set aside.
+std::string readable_of(std::string_view given, bool& damaged) {
+  damaged = given.size() > max_save_size;
+  return damaged ? std::string() : readable_part(std::string(given), damaged);
+}
+
+double number_in(const IniDocument& doc, const Key& k) {
+  const auto text = doc.get(k.section, k.key);
+  return text ? parse_number(*text).value_or(0) : 0.0;
+}
+
+bool is_ours(const IniDocument::Entry& e) {
+  for (const auto& k : saved_keys())
+    if (e.section == k.section && e.key == k.key) return true;
+  return false;
+}
+
+// The file the game wrote after reading `before`, every saved key holding
+// value(key): text in its own form, read alike by a strict reader, every key
+// reading back, nothing that is not ours lost.
+template <class Value>
+std::string check_written(const IniDocument& before, const std::string& written, Value value) {
+  if (!is_text(written)) return "the file written is not text";
+  const IniDocument after(written);
+  if (after.text() != written) return "the file written is not in its own form";
+  std::map<std::pair<std::string, std::string>, std::string> strict;
+  if (auto refused = strict_read(written, strict); !refused.empty())
+    return "a strict reader refuses the file written: " + refused;
+  const std::vector<IniDocument::Entry> entries = after.entries();
+  for (const auto& e : entries) {
+    const auto it = strict.find({e.section, e.key});
+    if (it == strict.end() || it->second != e.value)
+      return "readers disagree on " + e.section + "/" + e.key;
+  }
+  if (strict.size() != entries.size()) return "readers disagree on the keys";
+  for (const auto& k : saved_keys()) {
+    const auto text = after.get(k.section, k.key);
+    if (!text || parse_number(*text) != value(k))
+      return std::string(k.section) + "/" + k.key + " does not read back";
+  }
+  for (const auto& e : before.entries())
+    if (!is_ours(e) && after.get(e.section, e.key) != e.value)
+      return "lost " + e.section + "/" + e.key;
+  return "";
+}
+
+}  // namespace
+
+std::string check_reader_text(std::string_view given) {
+  const std::vector<Key>& keys = saved_keys();
   Storage storage;
   storage.file = std::string(given);
+  bool damaged = false;
+  const IniDocument before(readable_of(given, damaged));
 
-  // What the game can read of the file, and the numbers it holds.
-  bool damaged = given.size() > max_save_size;
-  const std::string readable = damaged ? std::string() : readable_part(std::string(given), damaged);
-  const IniDocument before(readable);
-  const auto number_in = [&](const Key& k) {
-    const auto text = before.get(k.section, k.key);
-    return text ? parse_number(*text).value_or(0) : 0.0;
+  // 1. An opening reads every key as the file holds it, and sets aside a
+  //    file that cannot be ours.
+  SaveFile save(storage);
+  std::vector<double> values;
+  {
+    auto opening = save.open();
+    for (const auto& k : keys) {
+      const double v = opening.read(k.section, k.key);
+      if (!(v == number_in(before, k)) || !std::isfinite(v))
+        return std::string(k.section) + "/" + k.key + " reads as " + number_text(v) + ", not " +
+               number_text(number_in(before, k));
+      values.push_back(v);
+    }
+  }
+  if (storage.set_aside != damaged) return "a damaged file was not set aside, or a sound one was";
+  if (storage.replaces != 0) return "an opening that wrote nothing replaced the file";
+
+  // 2. Every saved key written back, as the events of play write them.
+  {
+    auto opening = save.open();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      opening.write(keys[i].section, keys[i].key, values[i]);
+  }
+  if (!storage.file) return "no file after a write";
+  const std::string written = *storage.file;
+  const auto value_of = [&](const Key& k) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i].section == k.section && keys[i].key == k.key) return values[i];
+    return 0.0;
   };
-  const double firstlaunch_read = number_in({"prefs", "firstlaunch"});
+  if (auto problem = check_written(before, written, value_of); !problem.empty()) return problem;
+
+  // 3. The next opening, as at the next launch, reads back what was written.
+  SaveFile next(storage);
+  {
+    auto opening = next.open();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (opening.read(keys[i].section, keys[i].key) != values[i])
+        return std::string(keys[i].section) + "/" + keys[i].key + " changed at the next read";
+  }
+  if (*storage.file != written) return "a read rewrote a sound file";
+  return "";
+}
+
+std::string check_launch_text(std::string_view given) {
+  const std::vector<Key>& keys = saved_keys();
+  Storage storage;
+  storage.file = std::string(given);
+  bool damaged = false;
+  const IniDocument before(readable_of(given, damaged));
+  const double firstlaunch_read = number_in(before, {"prefs", "firstlaunch"});
   const bool first_launch = !(firstlaunch_read == std::floor(firstlaunch_read) &&
                               std::fabs(firstlaunch_read) <= 1e9 && firstlaunch_read != 0);
 
   // 1. The launch defines every field by the rules, and keeps them in range.
   Run first(storage);
-  first.launch_and_play();
-  GameState& s = first.app.state();
+  first.launch();
+  GameState& s = first.state;
   for (const auto& k : keys) {
-    const double want = expected_field(k, number_in(k), first_launch);
+    const double want = expected_field(k, number_in(before, k), first_launch);
     const double got = as_double(s, k);
     if (!(got == want) || !std::isfinite(got))
       return std::string(k.section) + "/" + k.key + " is " + number_text(got) + ", not " +
@@ -234,44 +353,45 @@ std::string check_save_text(std::string_view given) {
 
   // 2. Every saved key written once more, as the events of play write them.
   {
-    auto opening = first.app.save().open();
+    auto opening = first.save.open();
     for (const auto& k : keys) opening.write(k.section, k.key, as_double(s, k));
   }
   if (!storage.file) return "no file after a write";
   const std::string written = *storage.file;
-  if (!is_text(written)) return "the file written is not text";
-  if (IniDocument(written).text() != written) return "the file written is not in its own form";
-  std::map<std::pair<std::string, std::string>, std::string> strict;
-  if (auto refused = strict_read(written, strict); !refused.empty())
-    return "a strict reader refuses the file written: " + refused;
-  const IniDocument after(written);
-  for (const auto& e : after.entries()) {
-    const auto it = strict.find({e.section, e.key});
-    if (it == strict.end() || it->second != e.value)
-      return "readers disagree on " + e.section + "/" + e.key;
-  }
-  if (strict.size() != after.entries().size()) return "readers disagree on the keys";
-  for (const auto& k : keys) {
-    const auto text = after.get(k.section, k.key);
-    if (!text || parse_number(*text) != as_double(s, k))
-      return std::string(k.section) + "/" + k.key + " does not read back";
-  }
-  // Nothing that is not ours is lost.
-  for (const auto& e : before.entries()) {
-    bool ours = false;
-    for (const auto& k : keys)
-      if (e.section == k.section && e.key == k.key) ours = true;
-    if (ours) continue;
-    if (after.get(e.section, e.key) != e.value) return "lost " + e.section + "/" + e.key;
-  }
+  if (auto problem = check_written(before, written, [&](const Key& k) { return as_double(s, k); });
+      !problem.empty())
+    return problem;
 
   // 3. The next launch reads back exactly what was written.
   Run second(storage);
-  second.launch_and_play();
+  second.launch();
   for (const auto& k : keys)
-    if (as_double(second.app.state(), k) != as_double(s, k))
+    if (as_double(second.state, k) != as_double(s, k))
       return std::string(k.section) + "/" + k.key + " changed at the next launch";
   if (*storage.file != written) return "the next launch rewrote a sound file";
+  return "";
+}
+
+std::string check_game_launch(std::string_view given) {
+  Storage alone_storage;
+  alone_storage.file = std::string(given);
+  Run alone(alone_storage);
+  alone.launch();
+
+  Storage game_storage;
+  game_storage.file = std::string(given);
+  GameRun game(game_storage);
+  game.launch_and_play();
+
+  for (const auto& k : saved_keys()) {
+    const double want = as_double(alone.state, k);
+    const double got = as_double(game.app.state(), k);
+    if (!(got == want))
+      return std::string(k.section) + "/" + k.key + " is " + number_text(got) + " in the game, " +
+             number_text(want) + " after the launch alone";
+  }
+  if (game_storage.file != alone_storage.file || game_storage.set_aside != alone_storage.set_aside)
+    return "the game left another file than the launch alone";
   return "";
 }
 

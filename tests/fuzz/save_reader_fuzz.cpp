@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes as savedata.ini. Built by scripts/fuzz.sh.
+// libFuzzer target: any bytes as savedata.ini, through the reader and writer
+// alone. Built by scripts/fuzz.sh.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string problem =
-      keno::fuzz::check_save_text(std::string_view(reinterpret_cast<const char*>(data), size));
+      keno::fuzz::check_reader_text(std::string_view(reinterpret_cast<const char*>(data), size));
   if (problem.empty()) return 0;
   std::fprintf(stderr, "save reader: %s\n", problem.c_str());
   std::abort();

@@ -1,5 +1,5 @@
-// The fuzz target's seed corpus, and whatever it has found since, replayed
-// through the same checks as ordinary tests.
+// The fuzz targets' seed corpus, and whatever they have found since, replayed
+// through the same checks as ordinary tests, with the whole game's launch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,8 +15,10 @@ TEST(SaveReaderCorpus, EveryFileKeepsEveryInvariant) {
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     if (!entry.is_regular_file()) continue;
     ++files;
-    EXPECT_EQ(keno::fuzz::check_save_text(keno::test::read_text(entry.path())), "")
-        << entry.path().filename();
+    const std::string text = keno::test::read_text(entry.path());
+    EXPECT_EQ(keno::fuzz::check_reader_text(text), "") << entry.path().filename();
+    EXPECT_EQ(keno::fuzz::check_launch_text(text), "") << entry.path().filename();
+    EXPECT_EQ(keno::fuzz::check_game_launch(text), "") << entry.path().filename();
   }
   EXPECT_GT(files, 10);
 }
