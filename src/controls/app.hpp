@@ -6,6 +6,7 @@
 
 #include "runtime/world.hpp"
 #include "state/game_state.hpp"
+#include "state/play_record.hpp"
 #include "state/save_file.hpp"
 
 namespace keno {
@@ -17,6 +18,8 @@ struct Services {
   AdService& ads;
   Host& host;
   AdSettings ad_settings;
+  // history.ini, the player's record; null keeps the record in memory only.
+  IniFile* history = nullptr;
 };
 
 class App {
@@ -33,12 +36,14 @@ class App {
   World& world() { return world_; }
   const World& world() const { return world_; }
   SaveFile& save() { return save_; }
+  PlayRecord& record() { return record_; }
   Context& context() { return context_; }
 
  private:
   Services services_;
   GameState state_;
   SaveFile save_;
+  PlayRecord record_;
   World world_;
   Context context_;
 };

@@ -10,6 +10,7 @@
 #include "keno/start_roll.hpp"
 #include "presentation/marker.hpp"
 #include "state/launch.hpp"
+#include "state/play_record.hpp"
 
 namespace keno {
 namespace {
@@ -100,6 +101,7 @@ void on_game_result(Context& ctx, Object& start_roll) {
     return;
   }
   record_loss(ctx, 0);
+  if (ctx.record) ctx.record->record(s);
   start_roll.set_timer(StartRoll::plain_loss_end, 1);
 }
 
@@ -109,6 +111,8 @@ void on_settlement(Context& ctx, Object&) {
     settle_win(ctx);
   else
     record_loss(ctx, s.waitingbonus == 1 ? stake_of(s) : 0);
+  // Before the reset empties the drawn list.
+  if (ctx.record) ctx.record->record(s);
   end_of_game_reset(s);
   ctx.world.remove_all("BonusFlash");
   s.waitingbonus = 0;

@@ -26,6 +26,7 @@ namespace keno {
 
 struct GameState;  // the game's record; the runtime only carries it
 class SaveFile;    // the game's save file; likewise
+class PlayRecord;  // the player's record of games; likewise
 class World;
 class Object;
 
@@ -51,6 +52,7 @@ struct Context {
   AdService& ads;
   Host& host;
   const AdSettings& ad_settings;
+  PlayRecord* record = nullptr;  // none where no record is kept
 };
 
 class Object {

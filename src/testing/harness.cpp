@@ -20,11 +20,12 @@ Harness::Harness(Options options)
   std::error_code ec;
   std::filesystem::create_directories(options_.save_dir, ec);
   storage_ = std::make_unique<keno::FileStorage>(options_.save_dir / "savedata.ini");
+  history_ = std::make_unique<keno::FileStorage>(history_path());
   ads_->answer = options_.ad_status;
   random_->seed(options_.seed);
   app_ = std::make_unique<keno::App>(
       keno::Services{*audio_, *random_, *storage_, *ads_, *host_,
-                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}});
+                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()});
   app_->save().set_listener(
       [this](std::vector<std::string> keys) { save_log_.push_back(std::move(keys)); });
 }
@@ -123,12 +124,24 @@ std::vector<std::vector<std::string>> Harness::take_save_log() {
   return std::exchange(save_log_, {});
 }
 
-std::string Harness::save_file_text() const {
-  std::ifstream in(save_path(), std::ios::binary);
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return "";
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+}  // namespace
+
+std::string Harness::save_file_text() const {
+  return file_text(save_path());
+}
+
+std::string Harness::history_file_text() const {
+  return file_text(history_path());
 }
 
 void Harness::queue_random(std::initializer_list<int> values) {
@@ -149,6 +162,10 @@ keno::App& Harness::app() {
 
 std::filesystem::path Harness::save_path() const {
   return options_.save_dir / "savedata.ini";
+}
+
+std::filesystem::path Harness::history_path() const {
+  return options_.save_dir / "history.ini";
 }
 
 }  // namespace keno::testing

@@ -74,6 +74,9 @@ class Harness {
   // Beyond the fixed interface.
   keno::App& app();
   std::filesystem::path save_path() const;
+  // history.ini, the player's record of games beside the save file.
+  std::filesystem::path history_path() const;
+  std::string history_file_text() const;  // "" when absent
   std::uint64_t frames_run() const { return frames_run_; }
 
  private:
@@ -86,6 +89,7 @@ class Harness {
   std::unique_ptr<ScriptedAds> ads_;
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<keno::FileStorage> storage_;
+  std::unique_ptr<keno::FileStorage> history_;
   std::unique_ptr<keno::App> app_;
   std::vector<std::vector<std::string>> save_log_;
   std::uint64_t frames_run_ = 0;

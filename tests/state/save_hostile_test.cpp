@@ -317,10 +317,12 @@ TEST_P(HostileSaveFile, LaunchDefinesEveryFieldAndTheNextWriteKeepsWhatIsNotOurs
     if (original.get(e.section, e.key) == e.value) continue;
     EXPECT_EQ(keno::parse_number(e.value), fields.at(key)) << key;
   }
-  // Nothing of ours is left beside the file but what was set aside.
+  // Nothing of ours is left beside the file but what was set aside and the
+  // player's record of games.
   int others = 0;
   for (const auto& e : fs::directory_iterator(g.dir))
-    if (e.path().filename() != "savedata.ini" && e.path().filename() != "savedata.ini.bad-1")
+    if (e.path().filename() != "savedata.ini" && e.path().filename() != "savedata.ini.bad-1" &&
+        e.path().filename() != "history.ini")
       ++others;
   EXPECT_EQ(others, 0);
 }

@@ -12,7 +12,7 @@
 namespace keno::sdl {
 
 std::unique_ptr<keno::IniFile> open_save_storage(const std::filesystem::path& save_dir,
-                                                 bool memory_only) {
+                                                 bool memory_only, const char* name) {
   if (memory_only) return std::make_unique<MemoryStorage>();
   std::filesystem::path dir = save_dir;
   if (dir.empty()) {
@@ -28,7 +28,7 @@ std::unique_ptr<keno::IniFile> open_save_storage(const std::filesystem::path& sa
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
   }
-  return std::make_unique<keno::FileStorage>(dir / "savedata.ini");
+  return std::make_unique<keno::FileStorage>(dir / name);
 }
 
 }  // namespace keno::sdl

@@ -86,13 +86,17 @@ bool SdlGame::init() {
   }
 
   storage_ = open_save_storage(options_.save_dir, options_.memory_save);
-  if (options_.wrap_storage) storage_ = options_.wrap_storage(std::move(storage_));
+  history_ = open_save_storage(options_.save_dir, options_.memory_save, "history.ini");
+  if (options_.wrap_storage) {
+    storage_ = options_.wrap_storage(std::move(storage_));
+    history_ = options_.wrap_storage(std::move(history_));
+  }
   ads_ = make_platform_ads({renderer_.get(), options_.asset_dir});
   if (options_.wrap_ads) ads_ = options_.wrap_ads(std::move(ads_));
   keno::Random& random = options_.random ? *options_.random : own_random_;
   app_ = std::make_unique<keno::App>(
       keno::Services{audio_, random, *storage_, *ads_, *this,
-                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}});
+                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()});
 
   // App start, and its first frame on screen at once.
   app_->launch();
@@ -109,6 +113,7 @@ void SdlGame::shutdown() {
   app_.reset();
   ads_.reset();
   storage_.reset();
+  history_.reset();
   audio_.close();
   // Textures go before their renderer.
   painter_ = Painter{};

@@ -49,8 +49,8 @@ inline constexpr double logical_height = screen_height;
 
 struct Options {
   std::filesystem::path asset_dir;  // holds images/, fonts/, sounds/, ads/
-  // Where savedata.ini lives. Empty: SDL's pref path (keno/keno), or a store in
-  // memory when there is none.
+  // Where savedata.ini (and history.ini beside it) lives. Empty: SDL's pref path (keno/keno), or a
+  // store in memory when there is none.
   std::filesystem::path save_dir;
   bool memory_save = false;                       // keep the save file in memory only (tools)
   bool hidden = false;                            // no window on screen (tools, screenshots)
@@ -61,8 +61,8 @@ struct Options {
   keno::Random* random = nullptr;     // instead of the game's own source (tools)
   // Wraps the ad service of the build (tools script its answers); may be null.
   std::function<std::unique_ptr<PlatformAds>(std::unique_ptr<PlatformAds>)> wrap_ads;
-  // Wraps the save file's storage (the web build copies it to the browser's
-  // storage after each write); may be null.
+  // Wraps the storage of the save file and of history.ini (the web build
+  // copies them to the browser's storage after each write); may be null.
   std::function<std::unique_ptr<keno::IniFile>(std::unique_ptr<keno::IniFile>)> wrap_storage;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
@@ -126,6 +126,7 @@ class SdlGame final : public keno::Host {
   Painter painter_;
   MixerAudio audio_;
   std::unique_ptr<keno::IniFile> storage_;
+  std::unique_ptr<keno::IniFile> history_;  // the player's record beside it
   std::unique_ptr<PlatformAds> ads_;
   keno::StdRandom own_random_;
   std::unique_ptr<keno::App> app_;

@@ -1,0 +1,226 @@
+#include "state/play_record.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "keno/paytable.hpp"
+#include "runtime/ini.hpp"
+#include "state/game_state.hpp"
+
+namespace keno {
+namespace {
+
+constexpr int main_balls = 20;
+constexpr int extra_balls = 3;
+constexpr int numbers = 80;
+
+std::string game_section(int i) {
+  return "game" + std::to_string(i);
+}
+
+std::string spots_section(int spots) {
+  return "spots" + std::to_string(spots);
+}
+
+std::string list_text(const int* first, const int* last) {
+  std::string out;
+  for (const int* p = first; p != last; ++p) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(*p);
+  }
+  return out;
+}
+
+// A whole number within [lo, hi], written as the game writes it or any way a
+// hand may (7, 7.0, +7).
+std::optional<int> whole(std::string_view text, int lo, int hi) {
+  const auto v = parse_number(text);
+  if (!v || *v != std::floor(*v) || *v < lo || *v > hi) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+// Numbers 1 ... 80 separated by blanks; nothing when any is not one.
+std::optional<std::vector<int>> numbers_in(std::string_view text) {
+  std::vector<int> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    const auto n = whole(text.substr(i, end - i), 1, numbers);
+    if (!n) return std::nullopt;
+    out.push_back(*n);
+    // More numbers than a game ever holds: not worth reading further.
+    if (out.size() > main_balls) return std::nullopt;
+    i = end;
+  }
+  return out;
+}
+
+bool distinct(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return std::adjacent_find(v.begin(), v.end()) == v.end();
+}
+
+std::optional<RecalledGame> game_in(const IniDocument& doc, const std::string& section) {
+  const auto get = [&](std::string_view key) { return doc.get(section, key); };
+  const auto denom = get("denom"), bet = get("bet"), marks = get("marks"), balls = get("balls"),
+             extra = get("extra"), bought = get("bought"), hits = get("hits"), paid = get("paid");
+  if (!denom || !bet || !marks || !balls || !extra || !bought || !hits || !paid)
+    return std::nullopt;
+  RecalledGame g;
+  const auto d = whole(*denom, 1, 100);
+  const auto b = whole(*bet, 1, 10);
+  const auto m = numbers_in(*marks);
+  const auto z = numbers_in(*balls);
+  const auto x = numbers_in(*extra);
+  const auto bo = whole(*bought, 0, 1);
+  const auto h = whole(*hits, 0, PlayRecord::max_spots);
+  const auto p = whole(*paid, 0, 10 * 2500);
+  if (!d || !b || !m || !z || !x || !bo || !h || !p) return std::nullopt;
+  if (z->size() != main_balls) return std::nullopt;
+  g.denom = *d;
+  g.bet = *b;
+  g.marks = *m;
+  std::sort(g.marks.begin(), g.marks.end());
+  std::copy(z->begin(), z->end(), g.balls.begin());
+  g.extra = *x;
+  g.bought = *bo == 1;
+  g.hits = *h;
+  g.paid = *p;
+  if (!PlayRecord::plausible(g)) return std::nullopt;
+  return g;
+}
+
+// Money and counts of a [spotsN] section: finite, not negative, and within
+// what the screen shows to the cent.
+std::optional<double> amount(const std::optional<std::string>& text) {
+  if (!text) return 0.0;
+  const auto v = parse_number(*text);
+  if (!v || !(*v >= 0) || *v > 1e12) return std::nullopt;
+  return *v;
+}
+
+}  // namespace
+
+bool PlayRecord::plausible(const RecalledGame& g) {
+  if (denom_factor(g.denom) == 0) return false;
+  if (g.bet < 1 || g.bet > 10) return false;
+  if (g.spots() < min_spots || g.spots() > max_spots) return false;
+  if (!std::is_sorted(g.marks.begin(), g.marks.end())) return false;
+  std::vector<int> all(g.balls.begin(), g.balls.end());
+  all.insert(all.end(), g.extra.begin(), g.extra.end());
+  for (int k : all)
+    if (k < 1 || k > numbers) return false;
+  for (int k : g.marks)
+    if (k < 1 || k > numbers) return false;
+  if (!distinct(g.marks) || !distinct(all)) return false;
+  // An extra draw that was bought always draws its three balls, and only one
+  // that was bought draws any.
+  if (g.bought != (g.extra.size() == extra_balls)) return false;
+  if (!g.extra.empty() && g.extra.size() != extra_balls) return false;
+  const auto hits = std::count_if(g.marks.begin(), g.marks.end(), [&](int k) {
+    return std::find(all.begin(), all.end(), k) != all.end();
+  });
+  if (hits != g.hits) return false;
+  return g.paid == g.bet * Paytable::multiplier(g.spots(), g.hits);
+}
+
+RecalledGame PlayRecord::gather(const GameState& s) {
+  RecalledGame g;
+  g.denom = s.denom;
+  g.bet = s.bet;
+  for (int k = 1; k <= numbers; ++k) {
+    const int cell = s.n[static_cast<std::size_t>(k)];
+    if (cell == Marked || cell == Hit) g.marks.push_back(k);
+  }
+  for (int i = 0; i < main_balls; ++i) g.balls[static_cast<std::size_t>(i)] = s.z[i + 1];
+  // Settlement sees waitingbonus 1 only after an extra draw was bought.
+  g.bought = s.waitingbonus == 1;
+  if (g.bought)
+    for (int i = main_balls + 1; i <= main_balls + extra_balls; ++i)
+      g.extra.push_back(s.z[static_cast<std::size_t>(i)]);
+  g.hits = s.hit;
+  g.paid = s.paid;
+  return g;
+}
+
+const SpotTotals& PlayRecord::spots(int spots) const {
+  static const SpotTotals none{};
+  if (spots < min_spots || spots > max_spots) return none;
+  return spots_[static_cast<std::size_t>(spots)];
+}
+
+void PlayRecord::load() {
+  games_.clear();
+  spots_ = {};
+  if (!storage_) return;
+  if (auto text = storage_->read()) read_text(*text);
+}
+
+void PlayRecord::read_text(std::string_view text) {
+  games_.clear();
+  spots_ = {};
+  const IniDocument doc(text);
+  for (int i = 1; i <= kept; ++i)
+    if (auto g = game_in(doc, game_section(i))) games_.push_back(std::move(*g));
+  for (int s = min_spots; s <= max_spots; ++s) {
+    const std::string section = spots_section(s);
+    const auto games = amount(doc.get(section, "games"));
+    const auto wagered = amount(doc.get(section, "wagered"));
+    const auto won = amount(doc.get(section, "won"));
+    if (!games || !wagered || !won || *games != std::floor(*games)) continue;
+    spots_[static_cast<std::size_t>(s)] = SpotTotals{*games, *wagered, *won};
+  }
+}
+
+std::string PlayRecord::text() const {
+  IniDocument doc;
+  int i = 1;
+  for (const RecalledGame& g : games_) {
+    const std::string section = game_section(i++);
+    doc.set(section, "denom", std::to_string(g.denom));
+    doc.set(section, "bet", std::to_string(g.bet));
+    doc.set(section, "marks", list_text(g.marks.data(), g.marks.data() + g.marks.size()));
+    doc.set(section, "balls", list_text(g.balls.data(), g.balls.data() + g.balls.size()));
+    doc.set(section, "extra", list_text(g.extra.data(), g.extra.data() + g.extra.size()));
+    doc.set(section, "bought", g.bought ? "1" : "0");
+    doc.set(section, "hits", std::to_string(g.hits));
+    doc.set(section, "paid", std::to_string(g.paid));
+  }
+  for (int s = min_spots; s <= max_spots; ++s) {
+    const SpotTotals& t = spots_[static_cast<std::size_t>(s)];
+    if (t.games == 0) continue;
+    const std::string section = spots_section(s);
+    doc.set(section, "games", format_number(t.games));
+    doc.set(section, "wagered", format_number(t.wagered));
+    doc.set(section, "won", format_number(t.won));
+  }
+  return doc.text();
+}
+
+void PlayRecord::record(const GameState& s) {
+  const double stake = s.bet * s.denom2;
+  const bool bought = s.waitingbonus == 1;
+  add(gather(s), bought ? 2 * stake : stake, s.paid * s.denom2);
+}
+
+void PlayRecord::add(const RecalledGame& game, double wagered, double won) {
+  games_.insert(games_.begin(), game);
+  if (games_.size() > kept) games_.resize(kept);
+  if (game.spots() >= min_spots && game.spots() <= max_spots) {
+    SpotTotals& t = spots_[static_cast<std::size_t>(game.spots())];
+    t.games += 1;
+    t.wagered += wagered;
+    t.won += won;
+  }
+  if (!storage_) return;
+  // A failed write loses nothing: the next game writes the whole record again.
+  last_write_ok_ = storage_->replace(text());
+}
+
+}  // namespace keno
