@@ -940,16 +940,16 @@ def bg_title(w, h):
     return im
 
 
-def bg_help(w, h):
+def panel_backdrop(w, h, title):
+    """The help screen's panel with a title above its texts, which begin at y 98."""
     im = backdrop(w, h, w / 2, h / 2)
     d = ImageDraw.Draw(im)
     d.rounded_rectangle([24, 20, w - 25, 548], radius=20, fill=(2, 4, 18, 200),
                         outline=GOLD + (255,), width=2)
     d.rounded_rectangle([30, 26, w - 31, 542], radius=16, outline=RED + (160,), width=1)
-    # A title above the four paragraphs, which begin at y 98.
     big = Big(w, h)
     t = Image.new("RGBA", big.im.size, (0, 0, 0, 0))
-    gradient_text(t, (w / 2, 58), "HOW TO PLAY", 34,
+    gradient_text(t, (w / 2, 58), title, 34,
                   [(0, GOLD_LIGHT), (0.5, GOLD), (1, (200, 110, 0))], stroke=2,
                   stroke_fill=RED_DARK)
     big.im.alpha_composite(glow(t, 5 * SS, (255, 60, 30), 0.6))
@@ -958,6 +958,19 @@ def bg_help(w, h):
     d.line([(330, 84), (630, 84)], fill=GOLD_DARK + (255,), width=1)
     frame_border(im, 4, radius=18)
     return im
+
+
+def bg_help(w, h):
+    return panel_backdrop(w, h, "HOW TO PLAY")
+
+
+def bg_stats(w, h):
+    return panel_backdrop(w, h, "PLAYER STATS")
+
+
+def page_frames(w, h, label):
+    """The stats screen's page buttons: enabled, and greyed at the first or last page."""
+    return button_frames(w, h, label, (120, 60, 200), size=22, r=14)
 
 
 def bg_play(w, h):
@@ -1177,6 +1190,13 @@ def main():
         put("de%d" % v, denom_frames(v, w, h))
     put("bg_title", [bg_title(*table["bg_title"][1:])])
     put("bg_help", [bg_help(*table["bg_help"][1:])])
+    # The stats screen and its way in from the help screen.
+    put("bg_stats", [bg_stats(*table["bg_stats"][1:])])
+    _, w, h = table["stats"]
+    put("stats", title_button(w, h, "STATS", (210, 140, 0)))
+    for name, label in (("pageprev", "\u25C0 PREVIOUS"), ("pagenext", "NEXT \u25B6")):
+        _, w, h = table[name]
+        put(name, page_frames(w, h, label))
     put("bg_play", [bg_play(*table["bg_play"][1:])])
 
     missing = sorted(set(table) - set(made))

@@ -3,6 +3,7 @@
 #include "ads/ad_break.hpp"
 #include "controls/bet_buttons.hpp"
 #include "controls/options.hpp"
+#include "controls/stats_screen.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "keno/board.hpp"
@@ -38,6 +39,7 @@ void build_help(World& world) {
   world.create<Backdrop>("bg_help");
   world.create<ControllerHelp>();
   world.create<Return>();
+  world.create<Stats>();
 }
 
 void build_play(World& world) {
@@ -68,6 +70,8 @@ void build_screen(World& world, std::string_view screen) {
     build_help(world);
   else if (screen == play_screen)
     build_play(world);
+  else if (screen == stats_screen)
+    build_stats_screen(world);
 }
 
 Backdrop::Backdrop(std::string_view image) : Object("Backdrop") {

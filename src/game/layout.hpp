@@ -92,6 +92,9 @@ constexpr double info_x = 150, play_x = 610, title_buttons_y = 480;
 
 // Help screen: the tops of the four paragraphs.
 constexpr double return_x = 380, return_y = 560;
+// Stats beside Return, where the stats screen has its next-page button; the
+// stats screen's own buttons stand in the same row.
+constexpr double stats_x = 700, stats_prev_x = 60, stats_next_x = 700;
 constexpr double help_y1 = 112, help_y2 = 212, help_y3 = 312, help_y4 = 392;
 
 // Ad break.

@@ -60,6 +60,11 @@ std::vector<ImageInfo> build_table() {
       {"de25", 2, 100, 64},
       {"de50", 2, 100, 64},
       {"de100", 2, 100, 64},
+      // The stats screen and its way in from the help screen.
+      {"bg_stats", 1, 960, 640},
+      {"stats", 1, 200, 60},
+      {"pageprev", 2, 200, 60},
+      {"pagenext", 2, 200, 60},
   };
   for (const auto& name : cell_names) table.push_back({name, 4, 54, 52});
   for (const auto& name : ball_names) table.push_back({name, 1, 40, 40});

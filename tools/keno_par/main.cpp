@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "keno_par/game_rules.hpp"
-#include "keno_par/par_sheet.hpp"
+#include "keno/par_rules.hpp"
+#include "keno/par_sheet.hpp"
 #include "keno_par/report.hpp"
 #include "keno_par/simulator.hpp"
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "keno_par/par_sheet.hpp"
+#include "keno/par_sheet.hpp"
 
 namespace keno::par {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "keno_par/par_sheet.hpp"
+#include "keno/par_sheet.hpp"
 #include "keno_par/player.hpp"
 #include "keno_par/stats.hpp"
 

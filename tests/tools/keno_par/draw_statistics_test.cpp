@@ -15,7 +15,7 @@
 
 #include "keno/board.hpp"
 #include "keno/paytable.hpp"
-#include "keno_par/game_rules.hpp"
+#include "keno/par_rules.hpp"
 #include "keno_par/player.hpp"
 #include "keno_par/simulator.hpp"
 #include "keno_par/stats.hpp"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "keno_par/exact.hpp"
-#include "keno_par/game_rules.hpp"
-#include "keno_par/par_sheet.hpp"
+#include "keno/exact.hpp"
+#include "keno/par_rules.hpp"
+#include "keno/par_sheet.hpp"
 #include "keno_par/report.hpp"
 
 namespace {

@@ -4,6 +4,8 @@
 // game under each way of treating the offer.
 //
 // Everything is per credit bet: a game stakes 1, an extra draw costs 1 more.
+// The par sheet of keno-par and the stats screen's returns of the paytable
+// both come from here.
 #pragma once
 
 #include <array>
@@ -11,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keno_par/exact.hpp"
+#include "keno/exact.hpp"
 
 namespace keno::par {
 

@@ -2,8 +2,8 @@
 // sheet holds no pay values of its own.
 #pragma once
 
+#include "keno/par_sheet.hpp"
 #include "keno/paytable.hpp"
-#include "keno_par/par_sheet.hpp"
 
 namespace keno::par {
 

@@ -1,4 +1,4 @@
-#include "keno_par/par_sheet.hpp"
+#include "keno/par_sheet.hpp"
 
 #include <algorithm>
 #include <stdexcept>

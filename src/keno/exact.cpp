@@ -1,4 +1,4 @@
-#include "keno_par/exact.hpp"
+#include "keno/exact.hpp"
 
 #include <algorithm>
 #include <cmath>
