@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/layout.hpp"
 #include "controls/screens.hpp"
+#include "game/layout.hpp"
 #include "keno/par_rules.hpp"
 #include "keno/par_sheet.hpp"
 #include "runtime/fonts.hpp"
@@ -100,7 +100,7 @@ void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& ret
   pair(canvas, "GAMES WON", number_text(s.wins), left, lifetime_values_y);
   pair(canvas, "GAMES LOST", number_text(s.losses), left + pair_pitch, lifetime_values_y);
   pair(canvas, "BEST WIN", dollars(s.bestwin), left + 2 * pair_pitch, lifetime_values_y);
-  pair(canvas, "NET RESULT", dollars(s.overall), left + 3 * pair_pitch, lifetime_values_y);
+  pair(canvas, "WIN/LOSS", dollars(s.overall), left + 3 * pair_pitch, lifetime_values_y);
 
   put(canvas, "BY SPOTS MARKED", value_font, left, spots_y, orange);
   static constexpr const char* heads[] = {"SPOTS",

@@ -1,4 +1,4 @@
-// The three screens: the ways between them with their sounds, guards and
+// The screens: the ways between them with their sounds, guards and
 // resets, the back key, the title header and the help text.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using Sounds = std::vector<std::string>;
 
 // ---------------------------------------------------------------- navigation
 
-enum class From { Title, Help, Play };
+enum class From { Title, Help, Play, Stats };
 
 struct Route {
   const char* name;
@@ -33,9 +33,13 @@ struct Route {
 
 void go(Game& g, From from) {
   g.h.launch();
-  if (from == From::Help) g.h.touch("Info");
+  if (from == From::Help || from == From::Stats) g.h.touch("Info");
   if (from == From::Play) g.h.touch("Play");
   g.h.frame();
+  if (from == From::Stats) {
+    g.h.touch("Stats");
+    g.h.frame();
+  }
 }
 
 class Navigation : public ::testing::TestWithParam<Route> {};
@@ -94,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         Route{"HelpReturn", From::Help, "Return", 1, menu, false, "GameStart"},
         Route{"HelpReturnSoundOff", From::Help, "Return", 2, menu, false, "GameStart"},
         Route{"HelpBack", From::Help, nullptr, 1, {}, true, "GameStart"},
+        Route{"HelpStats", From::Help, "Stats", 1, menu, false, "StatsRoom"},
+        Route{"HelpStatsSoundOff", From::Help, "Stats", 2, menu, false, "StatsRoom"},
+        Route{"StatsReturn", From::Stats, "StatsReturn", 1, menu, false, "HelpRoom"},
+        Route{"StatsReturnSoundOff", From::Stats, "StatsReturn", 2, menu, false, "HelpRoom"},
+        Route{"StatsBack", From::Stats, nullptr, 1, {}, false, "HelpRoom"},
         Route{"PlayHome", From::Play, "HomeButton", 1, menu, true, "GameStart"},
         Route{"PlayHomeSoundOff", From::Play, "HomeButton", 2, {}, true, "GameStart"},
         Route{"PlayBack", From::Play, nullptr, 1, {}, true, "GameStart"}),

@@ -15,6 +15,7 @@
 #include "keno/extra_draw.hpp"
 #include "runtime/font_metrics.hpp"
 #include "runtime/fonts.hpp"
+#include "state/play_record.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -284,5 +285,60 @@ TEST(TextLayout, AdBreakSummaryAtItsWidest) {
   ASSERT_EQ(lines, 3);
   check_layout(g.h, "ad break");
 }
+
+// The stats screen with every figure at its widest, and its recall pages
+// full of the widest games: ten two-digit marks, two-digit balls, three extra
+// balls, the largest pay.
+keno::RecalledGame widest_game(int first_mark) {
+  keno::RecalledGame g;
+  g.denom = 100;
+  g.bet = 10;
+  for (int k = 0; k < 10; ++k) g.marks.push_back(first_mark + k);
+  for (int k = 0; k < 10; ++k) g.balls[static_cast<std::size_t>(k)] = first_mark + 9 - k;
+  for (int k = 10; k < 20; ++k) g.balls[static_cast<std::size_t>(k)] = 88 - first_mark - k;
+  g.extra = {97 - first_mark, 96 - first_mark, 95 - first_mark};
+  g.bought = true;
+  g.hits = 10;
+  g.paid = 25000;
+  return g;
+}
+
+class StatsLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(StatsLayout, NoTextOverlapsAnotherOrAControl) {
+  const int games = GetParam();
+  Game g;
+  g.h.launch();
+  auto& s = g.s();
+  widest_figures(s);
+  s.wins = 999999;
+  s.losses = 999999;
+  s.bestwin = 99999.99;
+  for (int k = 3; k <= 10; ++k) s.ball[static_cast<std::size_t>(k)] = -99999.99;
+  s.ball10games = 999999;
+  s.ball10h0 = 99999;
+  for (int h = 4; h <= 10; ++h) s.ball10h[static_cast<std::size_t>(h)] = 99999;
+  s.sessionwagered = 99999.99;
+  s.sessionmoney = 99999.98;
+  auto& record = g.h.app().record();
+  // Rows of the spot table: the largest sums, and the largest own return
+  // (one game of every spot hit at 10 spots).
+  record.add(widest_game(11), 0.01, 25);
+  for (int k = 1; k < games; ++k) record.add(widest_game(11 + 2 * (k % 3)), 99999.99, 99999.98);
+  g.h.touch("Info");
+  g.h.frame();
+  ASSERT_TRUE(g.h.touch("Stats"));
+  g.h.frame();
+  ASSERT_EQ(g.h.screen(), "StatsRoom");
+  check_layout(g.h, "stats, figures");
+  for (int page = 2; g.h.frame_of("StatsNext") == 0; ++page) {
+    g.h.touch("StatsNext");
+    g.h.frame();
+    check_layout(g.h, "stats, page " + std::to_string(page));
+  }
+}
+
+// No game yet, one game, an odd count (a page with one game) and all ten.
+INSTANTIATE_TEST_SUITE_P(Records, StatsLayout, ::testing::Values(0, 1, 9, 10));
 
 }  // namespace
