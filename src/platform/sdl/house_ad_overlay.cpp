@@ -11,8 +11,6 @@
 namespace keno::sdl {
 namespace {
 
-constexpr double logical_w = screen_width, logical_h = screen_height;
-
 constexpr SDL_Color white{255, 255, 255, 255};
 constexpr SDL_Color shade{28, 28, 36, 235};
 constexpr SDL_Color badge{255, 210, 63, 255};
@@ -70,7 +68,7 @@ HouseAdOverlay::Box HouseAdOverlay::close_box() {
 }
 
 SDL_FRect HouseAdOverlay::to_output(const Box& b) const {
-  const double scale = viewport_.w / logical_w;
+  const double scale = viewport_.w / screen_width;
   return {static_cast<float>(viewport_.x + b.x * scale),
           static_cast<float>(viewport_.y + b.y * scale), static_cast<float>(b.w * scale),
           static_cast<float>(b.h * scale)};

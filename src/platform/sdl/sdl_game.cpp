@@ -314,16 +314,6 @@ Viewport SdlGame::window_viewport() const {
   return fit_viewport(out_w, out_h, logical_width, logical_height);
 }
 
-SDL_Point SdlGame::window_point(double x, double y) const {
-  const Viewport vp = window_viewport();
-  int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-  SDL_GetWindowSize(window_.get(), &win_w, &win_h);
-  SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h);
-  const double px = vp.x + x * vp.scale, py = vp.y + y * vp.scale;
-  return {static_cast<int>(std::floor(points_to_pixels(px, out_w, win_w))),
-          static_cast<int>(std::floor(points_to_pixels(py, out_h, win_h)))};
-}
-
 void SdlGame::paint_into(const Viewport& vp) {
   painter_.paint(renderer_.get(), vp, frame_);
   if (!ads_) return;

@@ -17,7 +17,7 @@
 // last of them drawn; paint and present it when it differs from the frame on
 // screen; then sleep until the next frame is due.
 //
-// Tools drive it frame by frame instead (see shot_main.cpp): handle_event()
+// Tools drive it frame by frame instead (see tools/keno_shot/): handle_event()
 // and run_frames() are the same paths the loop takes, without the clock.
 #pragma once
 
@@ -95,16 +95,12 @@ class SdlGame final : public keno::Host {
   bool save_png(const std::filesystem::path& path, double scale = 1, bool whole_window = false);
   // Paints the kept frame into the window and presents it, as the loop does.
   void present();
-  // Where a logical point lies in window coordinates (for synthesised events).
-  SDL_Point window_point(double x, double y) const;
   keno::App& app() { return *app_; }
   MixerAudio& audio() { return audio_; }
   SDL_Window* window() const { return window_.get(); }
-  SDL_Renderer* renderer() const { return renderer_.get(); }
   bool quitting() const { return quit_; }
   bool paused() const { return pause_.paused(); }
   bool overlay_active() const;
-  const TextCache& text_cache() { return painter_.text_cache(); }
 
   // keno::Host
   std::uint64_t clock_seed() override;

@@ -22,7 +22,7 @@ foreach(_lib SDL2_ttf SDL2_image SDL2_mixer freetype harfbuzz)
 endforeach()
 
 file(GLOB KENO_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
-list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/(main|shot_main)\\.cpp$")
+list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
 target_include_directories(keno_sdl PUBLIC ${CMAKE_BINARY_DIR}/generated
                                             ${KENO_WEB_PREFIX}/include/SDL2)

@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_game.hpp"
 #include "platform/web/synced_storage.hpp"
 #include "state/game_state.hpp"
+#include "state/game_state_fields.hpp"
 
 namespace {
 
@@ -43,6 +44,11 @@ void run_iteration() {
   EM_ASM(kenoPage.ended());
 }
 
+// The GameState fields the probe reports, by their names.
+constexpr const char* probed_fields[] = {"credit",    "bet",      "denom",        "numberspicked",
+                                         "ispicking", "gameover", "hit",          "paid",
+                                         "wins",      "losses",   "waitingbonus", "speedpick"};
+
 void persist_save_dir() {
   EM_ASM(kenoPage.persist());
 }
@@ -70,21 +76,25 @@ EMSCRIPTEN_KEEPALIVE void keno_web_back() {
 EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   static std::string json;
   if (!game || game->quitting()) return "{}";
-  const keno::GameState& s = game->app().state();
-  char buf[640];
-  std::snprintf(
-      buf, sizeof buf,
-      "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"overlay\":%s,\"credit\":%.17g,\"bet\":%d,"
-      "\"denom\":%d,\"numberspicked\":%d,\"ispicking\":%d,\"gameover\":%d,\"hit\":%d,"
-      "\"paid\":%d,\"wins\":%d,\"losses\":%d,\"waitingbonus\":%d,\"speedpick\":%d,"
-      "\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
-      game->app().world().screen().c_str(),
-      static_cast<unsigned long long>(game->app().world().frame_number()),
-      game->paused() ? "true" : "false", game->overlay_active() ? "true" : "false", s.credit, s.bet,
-      s.denom, s.numberspicked, s.ispicking, s.gameover, s.hit, s.paid, s.wins, s.losses,
-      s.waitingbonus, s.speedpick, times.count, times.count ? times.total / times.count : 0.0,
-      times.longest);
+  keno::GameState& s = game->app().state();
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"overlay\":%s",
+                game->app().world().screen().c_str(),
+                static_cast<unsigned long long>(game->app().world().frame_number()),
+                game->paused() ? "true" : "false", game->overlay_active() ? "true" : "false");
   json = buf;
+  for (const char* name : probed_fields) {
+    const keno::GameStateFieldRef f = keno::find_field(s, name);
+    if (f.whole)
+      std::snprintf(buf, sizeof buf, ",\"%s\":%d", name, *f.whole);
+    else
+      std::snprintf(buf, sizeof buf, ",\"%s\":%.17g", name, *f.amount);
+    json += buf;
+  }
+  std::snprintf(buf, sizeof buf,
+                ",\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
+                times.count, times.count ? times.total / times.count : 0.0, times.longest);
+  json += buf;
   return json.c_str();
 }
 

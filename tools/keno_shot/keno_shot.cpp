@@ -56,39 +56,26 @@
 //     touch:Normal17 touch:Normal18 touch:Normal19 touch:Normal27 shot:play.png
 //   (one command line)
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_game.hpp"
+#include "runtime/frame.hpp"
 #include "state/game_state.hpp"
+#include "state/game_state_fields.hpp"
+#include "testing/headless.hpp"
 
 namespace {
 
 using keno::GameState;
-
-// Queued numbers first, then the seeded source: a script can fix a draw.
-class ScriptRandom final : public keno::Random {
- public:
-  void seed(std::uint64_t seed) override { source_.seed(seed); }
-  int uniform(int lo, int hi) override {
-    if (queue.empty()) return source_.uniform(lo, hi);
-    const int v = queue.front();
-    queue.pop_front();
-    return v;
-  }
-  std::deque<int> queue;
-
- private:
-  keno::StdRandom source_;
-};
 
 // The build's ad service, with the status answer scripted when asked for.
 class ScriptAds final : public keno::sdl::PlatformAds {
@@ -109,95 +96,19 @@ class ScriptAds final : public keno::sdl::PlatformAds {
   std::unique_ptr<keno::sdl::PlatformAds> inner_;
 };
 
-struct Field {
-  const char* name;
-  int GameState::*i = nullptr;
-  double GameState::*d = nullptr;
-};
-
-#define INT_FIELD(f)           \
-  Field {                      \
-#f, &GameState::f, nullptr \
-  }
-#define DOUBLE_FIELD(f)        \
-  Field {                      \
-#f, nullptr, &GameState::f \
-  }
-
-constexpr Field fields[] = {
-    INT_FIELD(denom),
-    INT_FIELD(music),
-    INT_FIELD(theme),
-    INT_FIELD(speedpick),
-    INT_FIELD(firstlaunch),
-    DOUBLE_FIELD(credit),
-    DOUBLE_FIELD(overall),
-    INT_FIELD(wins),
-    INT_FIELD(losses),
-    INT_FIELD(extrachances),
-    INT_FIELD(extrawins),
-    DOUBLE_FIELD(bestwin),
-    INT_FIELD(zerohits),
-    INT_FIELD(ball10games),
-    INT_FIELD(ball10h0),
-    INT_FIELD(bet),
-    INT_FIELD(paid),
-    INT_FIELD(hit),
-    INT_FIELD(gameover),
-    INT_FIELD(tempsound),
-    INT_FIELD(marked),
-    DOUBLE_FIELD(sessionwagered),
-    DOUBLE_FIELD(sessionmoney),
-    DOUBLE_FIELD(sessionpercent),
-    INT_FIELD(spincount),
-    INT_FIELD(adisready),
-    DOUBLE_FIELD(denom2),
-    DOUBLE_FIELD(credits),
-    INT_FIELD(ispicking),
-    INT_FIELD(numberspicked),
-    INT_FIELD(showcredits),
-    DOUBLE_FIELD(session),
-    INT_FIELD(runthru),
-    INT_FIELD(same),
-    INT_FIELD(shuffleup),
-    INT_FIELD(leftside),
-    INT_FIELD(falldown),
-    INT_FIELD(waitingbonus),
-    INT_FIELD(extraballnumber1),
-    INT_FIELD(extraballnumber2),
-    INT_FIELD(extraballnumber3),
-    INT_FIELD(hitanextra),
-};
-
-// A field by name; numbered arrays by name and index: n17, z3, hitball5,
-// ball7, ball10h8.
-struct FieldRef {
-  int* i = nullptr;
-  double* d = nullptr;
-};
-
-template <class T, std::size_t N>
-T* indexed(std::array<T, N>& a, std::string_view name, std::string_view prefix, int lo, int hi) {
-  if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size()) return nullptr;
-  const std::string digits(name.substr(prefix.size()));
-  if (digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-  const int k = std::atoi(digits.c_str());
-  if (k < lo || k > hi) return nullptr;
-  return &a[static_cast<std::size_t>(k)];
-}
-
-FieldRef find_field(GameState& s, std::string_view name) {
-  for (const Field& f : fields) {
-    if (name != f.name) continue;
-    if (f.i) return {&(s.*f.i), nullptr};
-    return {nullptr, &(s.*f.d)};
-  }
-  if (int* p = indexed(s.ball10h, name, "ball10h", 4, 10)) return {p, nullptr};
-  if (int* p = indexed(s.hitball, name, "hitball", 1, 80)) return {p, nullptr};
-  if (double* p = indexed(s.ball, name, "ball", 3, 10)) return {nullptr, p};
-  if (int* p = indexed(s.n, name, "n", 1, 80)) return {p, nullptr};
-  if (int* p = indexed(s.z, name, "z", 1, 23)) return {p, nullptr};
-  return {};
+// A window position for a point of the logical screen, as a click there
+// would come in: logical units to output pixels through the letterbox, then
+// to window points.
+SDL_Point window_point(keno::sdl::SdlGame& game, double x, double y) {
+  SDL_Window* window = game.window();
+  int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+  SDL_GetWindowSize(window, &win_w, &win_h);
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &out_w, &out_h);
+  const keno::sdl::Viewport vp =
+      keno::sdl::fit_viewport(out_w, out_h, keno::screen_width, keno::screen_height);
+  const double px = vp.x + x * vp.scale, py = vp.y + y * vp.scale;
+  return {static_cast<int>(std::floor(keno::sdl::points_to_pixels(px, out_w, win_w))),
+          static_cast<int>(std::floor(keno::sdl::points_to_pixels(py, out_h, win_h)))};
 }
 
 int fail(const std::string& message) {
@@ -230,7 +141,7 @@ void click(keno::sdl::SdlGame& game, int x, int y) {
 }
 
 void tap(keno::sdl::SdlGame& game, double x, double y) {
-  const SDL_Point p = game.window_point(x, y);
+  const SDL_Point p = window_point(game, x, y);
   click(game, p.x, p.y);
   game.run_frames(1);
 }
@@ -238,7 +149,7 @@ void tap(keno::sdl::SdlGame& game, double x, double y) {
 // A finger on a touch screen: the finger event, then the mouse event SDL
 // makes of it, as a phone delivers them.
 void finger(keno::sdl::SdlGame& game, double x, double y) {
-  const SDL_Point p = game.window_point(x, y);
+  const SDL_Point p = window_point(game, x, y);
   int w = 0, h = 0;
   SDL_GetWindowSize(game.window(), &w, &h);
   SDL_Event event{};
@@ -347,13 +258,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--sounds") {
       print_sounds = true;
     } else if (starts_with(arg, "--")) {
-      return fail("unknown option " + std::string(arg) + " (see the header of shot_main.cpp)");
+      return fail("unknown option " + std::string(arg) +
+                  " (see the header of tools/keno_shot/keno_shot.cpp)");
     } else {
       actions.push_back(arg);
     }
   }
 
-  ScriptRandom random;
+  // Queued numbers first, then the seeded source: a script can fix a draw.
+  keno::testing::QueuedRandom random;
   options.random = &random;
   ScriptAds* ads = nullptr;
   options.wrap_ads = [&ads](std::unique_ptr<keno::sdl::PlatformAds> inner) {
@@ -414,23 +327,18 @@ int main(int argc, char** argv) {
     } else if (verb == "set") {
       const std::size_t eq = arg.find('=');
       if (eq == std::string_view::npos) return fail("set wants FIELD=VALUE");
-      const FieldRef f = find_field(state, arg.substr(0, eq));
-      const double v = std::atof(std::string(arg.substr(eq + 1)).c_str());
-      if (f.i)
-        *f.i = static_cast<int>(v);
-      else if (f.d)
-        *f.d = v;
-      else
-        return fail("set: no field " + std::string(arg.substr(0, eq)));
+      const keno::GameStateFieldRef f = keno::find_field(state, arg.substr(0, eq));
+      if (!f) return fail("set: no field " + std::string(arg.substr(0, eq)));
+      f.set(std::atof(std::string(arg.substr(eq + 1)).c_str()));
     } else if (verb == "print" && arg == "screen") {
       std::printf("screen=%s\n", world.screen().c_str());
     } else if (verb == "print" && arg == "frame") {
       std::printf("frame=%llu paused=%d\n", static_cast<unsigned long long>(world.frame_number()),
                   game.paused() ? 1 : 0);
     } else if (verb == "print") {
-      const FieldRef f = find_field(state, arg);
-      if (!f.i && !f.d) return fail("print: no field " + std::string(arg));
-      print_number(std::string(arg).c_str(), f.i ? *f.i : *f.d);
+      const keno::GameStateFieldRef f = keno::find_field(state, arg);
+      if (!f) return fail("print: no field " + std::string(arg));
+      print_number(std::string(arg).c_str(), f.get());
     } else if (verb == "queue") {
       std::string list(arg);
       for (char* tok = std::strtok(list.data(), ","); tok; tok = std::strtok(nullptr, ","))
@@ -456,7 +364,8 @@ int main(int argc, char** argv) {
                     static_cast<int>(o->frame), o->x, o->y);
       }
     } else {
-      return fail("unknown action " + std::string(action) + " (see the header of shot_main.cpp)");
+      return fail("unknown action " + std::string(action) +
+                  " (see the header of tools/keno_shot/keno_shot.cpp)");
     }
     if (game.quitting()) {
       std::printf("the game asked to end\n");
