@@ -1,6 +1,6 @@
 # The web build: the same game and the same SDL backend as the desktop build,
 # compiled with emscripten and linked into a page (index.html, .js, .wasm and
-# .data with the assets) in ${CMAKE_BINARY_DIR}/web. Only the main loop
+# .data with the assets) in ${PROJECT_BINARY_DIR}/web. Only the main loop
 # hand-over, the save file's storage and the page itself are the web's own.
 #
 # SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype and harfbuzz come from a prefix built
@@ -24,42 +24,44 @@ endforeach()
 file(GLOB KENO_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
-target_include_directories(keno_sdl PUBLIC ${CMAKE_BINARY_DIR}/generated
-                                            ${KENO_WEB_PREFIX}/include/SDL2)
+keno_include_root(keno_sdl PUBLIC platform/sdl)
+target_include_directories(keno_sdl PRIVATE ${KENO_GENERATED_DIR})
+target_include_directories(keno_sdl PUBLIC ${KENO_WEB_PREFIX}/include/SDL2)
 # SDL_ttf needs harfbuzz and freetype after it, and everything needs SDL2 last.
 target_link_libraries(keno_sdl PUBLIC keno_game keno_posix
                       ${KENO_WEB_PREFIX}/lib/libSDL2_ttf.a ${KENO_WEB_PREFIX}/lib/libharfbuzz.a
                       ${KENO_WEB_PREFIX}/lib/libfreetype.a ${KENO_WEB_PREFIX}/lib/libSDL2_image.a
-                      ${KENO_WEB_PREFIX}/lib/libSDL2_mixer.a SDL2::SDL2)
+                      ${KENO_WEB_PREFIX}/lib/libSDL2_mixer.a SDL2::SDL2 PRIVATE keno_flags)
 if(TARGET keno_house_ads)
   target_link_libraries(keno_sdl PUBLIC keno_house_ads)
 endif()
 
 set(_web src/platform/web)
 add_executable(keno_web ${_web}/web_main.cpp)
-target_link_libraries(keno_web PRIVATE keno_sdl)
+keno_include_root(keno_web PRIVATE platform/web)
+target_link_libraries(keno_web PRIVATE keno_sdl keno_flags)
 set_target_properties(keno_web PROPERTIES
   OUTPUT_NAME index
   SUFFIX .html
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 
 # The page is rebuilt when its shell, its script or any asset changes.
 file(GLOB_RECURSE KENO_WEB_ASSETS CONFIGURE_DEPENDS
      assets/images/* assets/fonts/* assets/sounds/* assets/ads/*)
 set_property(TARGET keno_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/${_web}/shell.html ${CMAKE_SOURCE_DIR}/${_web}/page.js
-  ${CMAKE_SOURCE_DIR}/${_web}/library_funcs.json ${KENO_WEB_ASSETS})
+  ${PROJECT_SOURCE_DIR}/${_web}/shell.html ${PROJECT_SOURCE_DIR}/${_web}/page.js
+  ${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json ${KENO_WEB_ASSETS})
 
 set(_preload)
 foreach(_dir images fonts sounds ads)
-  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/assets/${_dir})
-    list(APPEND _preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${_dir}@/assets/${_dir}")
+  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/assets/${_dir})
+    list(APPEND _preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/${_dir}@/assets/${_dir}")
   endif()
 endforeach()
 
 target_link_options(keno_web PRIVATE
-  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/${_web}/shell.html"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${_web}/page.js"
+  "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/${_web}/shell.html"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/page.js"
   ${_preload}
   -lidbfs.js
   -sENVIRONMENT=web
@@ -69,6 +71,6 @@ target_link_options(keno_web PRIVATE
   # SDL2's audio and timers call these from JavaScript; without them here the
   # linker drops them. (Their names start with '$', which CMake cannot pass
   # through to the shell unharmed: they are read from a file.)
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/${_web}/library_funcs.json
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json
   -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
