@@ -3,7 +3,9 @@
 
 Run with Debian's Python (python3-pil, python3-numpy):
 
-    /usr/bin/python3 tools/make_images.py
+    /usr/bin/python3 tools/make_images.py [NAME ...]
+
+With names (of the image table, or "icon", "house_ad") it writes only those.
 
 Sizes and frame counts come from src/runtime/image_table.cpp, so the table and
 the files cannot drift apart. Every image is drawn at four times its size and
@@ -59,6 +61,22 @@ def read_table():
     return table
 
 
+def read_layout():
+    """The plain numeric constants of src/game/layout.hpp (name -> value), for
+    the art that must line up with where the game draws."""
+    values = {}
+    text = (ROOT / "src" / "game" / "layout.hpp").read_text()
+    for decl in re.findall(r"constexpr double ([^;]+);", text):
+        for part in decl.split(","):
+            m = re.match(r"\s*(\w+)\s*=\s*([\d.]+)\s*$", part)
+            if m:
+                values[m.group(1)] = float(m.group(2))
+    return values
+
+
+LAYOUT = read_layout()
+
+
 # ---------------------------------------------------------------- helpers
 
 _fonts = {}
@@ -74,6 +92,7 @@ def font(size, face="DejaVuSans-Bold.ttf"):
 BOLD = "DejaVuSans-Bold.ttf"
 COND = "DejaVuSansCondensed-Bold.ttf"
 SERIF = "DejaVuSerif-Bold.ttf"
+LABEL_SIZE = 15  # the game's labels (font 5: DejaVu Sans Condensed Bold, 15 px)
 
 
 class Big:
@@ -456,7 +475,17 @@ def tube_image(w, h):
     inner = bevel_panel(W, (h - floor) * SS, (6 * SS, 10 * SS, W - 6 * SS, (h - floor - 10) * SS),
                         4 * SS, (20, 30, 80), (6, 10, 34), (90, 60, 0), gloss=0.15)
     c.paste(inner, 0, floor)
-    text(c.im, (w / 2, floor + (h - floor) / 2), "20 BALLS", 10, GOLD_LIGHT, face=COND)
+    text(c.im, (w / 2, floor + (h - floor) / 2), "20 BALLS", LABEL_SIZE, GOLD_LIGHT, face=COND)
+    return c.final()
+
+
+def tubecap_image(w, h):
+    """The tube's gold cap again, drawn over the balls so that a ball comes
+    out from under it."""
+    c = Big(w, h)
+    W, H = c.im.size
+    c.paste(bevel_panel(W, H, (0, 0, W, H), 5 * SS, GOLD_LIGHT, GOLD_DARK, (90, 60, 0),
+                        gloss=0.3), 0, 0)
     return c.final()
 
 
@@ -565,10 +594,24 @@ def home_frames(w, h):
 
 
 def openlong_image(w, h):
+    """The CREDIT field, drawn as a button (it switches credits and dollars):
+    a raised rim and a swap mark just after the label."""
     c = Big(w, h)
     W, H = c.im.size
-    c.paste(bevel_panel(W, H, (0, 0, W, H), 8 * SS, (4, 6, 20), (18, 28, 70), GOLD, border_w=1.5,
-                        gloss=0.0, inner=(90, 70, 10, 160)))
+    c.paste(bevel_panel(W, H, (0, 0, W, H), 8 * SS, (30, 44, 110), (6, 10, 34), GOLD,
+                        border_w=1.5, gloss=0.22, inner=(255, 220, 120, 150)))
+    # Two arrows, one each way, in a small gold disc.
+    d = ImageDraw.Draw(c.im)
+    s = SS
+    cx, cy, r = 88, h / 2, 10
+    d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=GOLD + (255,),
+              outline=GOLD_LIGHT + (255,), width=int(1.2 * s))
+    ink = (20, 24, 60, 255)
+    for y, a, b in ((cy - 3.5, cx - 6, cx + 6), (cy + 3.5, cx + 6, cx - 6)):
+        d.line([(a * s, y * s), (b * s, y * s)], fill=ink, width=int(1.8 * s))
+        k = 1 if b > a else -1
+        d.polygon([(b * s, y * s), ((b - 4 * k) * s, (y - 3) * s), ((b - 4 * k) * s, (y + 3) * s)],
+                  fill=ink)
     return c.final()
 
 
@@ -698,12 +741,27 @@ def extraball_frames(w, h):
         r2 = 21.5 * SS
         hole = radial(W, H, cx + r2 * 0.2, cy + r2 * 0.3, r2 * 1.3, (20, 30, 80), (2, 4, 16))
         fill_masked(c.im, hole, mask_ellipse(W, H, [cx - r2, cy - r2, cx + r2, cy + r2]))
-        if filled:
-            dd = int(41 * SS)
-            ball = sphere(dd, (250, 250, 244), shine=0.5)
-            c.im.alpha_composite(ball, (int(cx - dd / 2), int(cy - dd / 2)))
-        else:
+        if not filled:
             text(c.im, (w / 2, h / 2), "?", 20, (60, 80, 150))
+        frames.append(c.final())
+    return frames
+
+
+def extraballface_frames(w, h):
+    """The ball in an extra-ball slot, one frame per ten numbers in the tube
+    balls' colours, with a white face for the number the game writes on it."""
+    frames = []
+    for col in DECADE_COLOURS:
+        c = Big(w, h)
+        d = w * SS
+        c.im.alpha_composite(sphere(d, col))
+        fr = 15.5 * SS
+        cx = cy = d / 2
+        face = radial(d, d, cx - fr * 0.3, cy - fr * 0.4, fr * 1.6, (255, 255, 255), (214, 214, 222))
+        fill_masked(c.im, face, mask_ellipse(d, d, [cx - fr, cy - fr, cx + fr, cy + fr]))
+        g = Image.new("RGBA", (d, d), (0, 0, 0, 0))
+        ImageDraw.Draw(g).ellipse([d * 0.2, d * 0.08, d * 0.58, d * 0.3], fill=(255, 255, 255, 90))
+        c.im.alpha_composite(g.filter(ImageFilter.GaussianBlur(SS * 1.2)))
         frames.append(c.final())
     return frames
 
@@ -711,37 +769,44 @@ def extraball_frames(w, h):
 # ---------------------------------------------------------------- markers
 
 MARKER_X0, MARKER_X1 = 690, 850  # clear of the ad texts, the offer and the slots
+# Inside the top band's border lines (y 4 and 88 of the backdrop).
+MARKER_TOP, PLAQUE_Y0, PLAQUE_Y1 = 9, 44, 83
 
 
 def crown_frames(w, h):
+    """The result marker stands over every result, a loss, a win or an open
+    offer, so it says only that the draw is done: a gold crown on a royal
+    blue plaque."""
     c = Big(w, h)
     W, H = c.im.size
     x0, x1 = MARKER_X0, MARKER_X1
     cx = (x0 + x1) / 2
-    # Plaque.
-    plaque = bevel_panel(W, H, (x0 * SS, 40 * SS, x1 * SS, 94 * SS), 10 * SS, (210, 20, 30),
-                         (100, 0, 10), GOLD, border_w=2.5, gloss=0.35, inner=(255, 230, 120, 140))
+    plaque = bevel_panel(W, H, (x0 * SS, PLAQUE_Y0 * SS, x1 * SS, PLAQUE_Y1 * SS), 10 * SS,
+                         (40, 70, 190), (10, 18, 80), GOLD, border_w=2.5, gloss=0.3,
+                         inner=(255, 230, 120, 140))
     c.im.alpha_composite(plaque)
-    text(c.im, (cx, 67.5), "GAME OVER", 21, GOLD_LIGHT, stroke=1.5, stroke_fill=RED_DARK)
+    mid = (PLAQUE_Y0 + PLAQUE_Y1) / 2 + 0.5
+    text(c.im, (cx, mid), "DRAW COMPLETE", 16, GOLD_LIGHT, face=COND, stroke=1.2,
+         stroke_fill=(10, 14, 60))
     # Crown on top of the plaque.
     s = SS
-    base_y, top_y = 42, 4
-    pts = [(cx - 30, base_y), (cx - 34, top_y + 14), (cx - 16, top_y + 24), (cx, top_y),
-           (cx + 16, top_y + 24), (cx + 34, top_y + 14), (cx + 30, base_y)]
+    base_y, top_y = PLAQUE_Y0 + 2, MARKER_TOP
+    pts = [(cx - 28, base_y), (cx - 32, top_y + 12), (cx - 15, top_y + 21), (cx, top_y),
+           (cx + 15, top_y + 21), (cx + 32, top_y + 12), (cx + 28, base_y)]
     m = mask_polygon(W, H, [(x * s, y * s) for x, y in pts])
     fill_masked(c.im, gradient_box(W, H, top_y * s, base_y * s, GOLD_LIGHT, GOLD_DARK), m)
     d = ImageDraw.Draw(c.im)
     d.line([(x * s, y * s) for x, y in pts + [pts[0]]], fill=(110, 60, 0, 255), width=int(1.2 * s))
-    for (x, y), col in (((cx - 34, top_y + 14), RED), ((cx, top_y), (40, 120, 255)),
-                        ((cx + 34, top_y + 14), RED)):
-        r = 3.6 * s
+    for (x, y), col in (((cx - 32, top_y + 12), RED), ((cx, top_y), (40, 120, 255)),
+                        ((cx + 32, top_y + 12), RED)):
+        r = 3.4 * s
         d.ellipse([x * s - r, y * s - r, x * s + r, y * s + r], fill=col + (255,),
                   outline=(255, 240, 180, 255), width=int(0.8 * s))
-    for x, col in ((cx - 16, (40, 200, 80)), (cx, RED), (cx + 16, (40, 200, 80))):
-        r = 2.6 * s
-        y = 34
+    for x, col in ((cx - 15, (40, 200, 80)), (cx, RED), (cx + 15, (40, 200, 80))):
+        r = 2.4 * s
+        y = base_y - 7
         d.ellipse([x * s - r, y * s - r, x * s + r, y * s + r], fill=col + (255,))
-    sparkle(c.im, cx + 26, top_y + 4, 4)
+    sparkle(c.im, cx + 24, top_y + 5, 4)
     return [c.final()]
 
 
@@ -756,14 +821,14 @@ def alien_frames(n, w, h):
         bob = 0
         # Tractor beam.
         beam = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-        bp = [(cx - 10, 32 + bob), (cx + 10, 32 + bob), (cx + 52, 96), (cx - 52, 96)]
-        fill_masked(beam, gradient_box(W, H, 32 * s, 96 * s, (120, 255, 140, 150),
+        bp = [(cx - 10, 32 + bob), (cx + 10, 32 + bob), (cx + 52, 84), (cx - 52, 84)]
+        fill_masked(beam, gradient_box(W, H, 32 * s, 84 * s, (120, 255, 140, 150),
                                        (120, 255, 140, 20)),
                     mask_polygon(W, H, [(x * s, y * s) for x, y in bp]))
         c.im.alpha_composite(beam)
         d = ImageDraw.Draw(c.im)
         # Dome with the pilot.
-        dome = [(cx - 16) * s, (6 + bob) * s, (cx + 16) * s, (38 + bob) * s]
+        dome = [(cx - 16) * s, (8 + bob) * s, (cx + 16) * s, (38 + bob) * s]
         fill_masked(c.im, radial(W, H, (cx - 5) * s, (14 + bob) * s, 18 * s, (200, 255, 255, 230),
                                  (60, 140, 200, 200)), mask_ellipse(W, H, dome))
         # Alien head.
@@ -792,7 +857,8 @@ def alien_frames(n, w, h):
                       fill=(col if lit else shade(col, 0.5)) + (255,))
         # Caption.
         t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-        text(t, (cx, 78), "GAME OVER", 21, (190, 255, 190), stroke=1.6, stroke_fill=(0, 60, 10))
+        text(t, (cx, 74), "DRAW COMPLETE", 16, (190, 255, 190), face=COND, stroke=1.4,
+             stroke_fill=(0, 60, 10))
         c.im.alpha_composite(glow(t, 3 * s, (80, 255, 100), 0.6 + 0.25 * math.sin(2 * math.pi * f / n)))
         c.im.alpha_composite(t)
         frames.append(c.final())
@@ -981,7 +1047,8 @@ def bg_play(w, h):
     d.rounded_rectangle([3, 3, 197, 596], radius=12, fill=(3, 5, 22, 235),
                         outline=GOLD_DARK + (255,), width=2)
     d.line([(14, 98), (186, 98)], fill=GOLD_DARK + (255,), width=1)
-    d.line([(14, 372), (186, 372)], fill=GOLD_DARK + (255,), width=1)
+    rule = LAYOUT["column_rule_y"]
+    d.line([(14, rule), (186, rule)], fill=GOLD_DARK + (255,), width=1)
     # Board frame.
     d.rounded_rectangle([200, 94, 751, 520], radius=8, fill=(2, 4, 16, 255), outline=GOLD + (255,),
                         width=2)
@@ -997,9 +1064,11 @@ def bg_play(w, h):
     d.line([(0, 601), (w, 601)], fill=GOLD + (255,), width=2)
     d.line([(0, 604), (w, 604)], fill=RED + (200,), width=1)
     # A light plate for the denomination badge, whose face is black.
-    d.rounded_rectangle([46, 336, 158, 368], radius=8, fill=(255, 226, 120, 255),
+    px1, py1 = LAYOUT["badge_plate_x1"], LAYOUT["badge_plate_y1"]
+    px2, py2 = LAYOUT["badge_plate_x2"], LAYOUT["badge_plate_y2"]
+    d.rounded_rectangle([px1, py1, px2, py2], radius=8, fill=(255, 226, 120, 255),
                         outline=GOLD_DARK + (255,), width=2)
-    d.line([(52, 339), (152, 339)], fill=(255, 246, 200, 255), width=2)
+    d.line([(px1 + 6, py1 + 3), (px2 - 6, py1 + 3)], fill=(255, 246, 200, 255), width=2)
     # Between the board and the tube: what the cell looks mean, and the name.
     d.rounded_rectangle([758, 94, 856, 520], radius=10, fill=(2, 4, 16, 200),
                         outline=GOLD_DARK + (255,), width=1)
@@ -1009,7 +1078,7 @@ def bg_play(w, h):
         y = 106 + i * 66
         icon = looks[frame_no].resize((44, 42), Image.LANCZOS).resize((44 * SS, 42 * SS))
         big.im.alpha_composite(icon, (int(785 * SS), int(y * SS)))
-        text(big.im, (807, y + 52), label, 11, (200, 210, 255), face=COND)
+        text(big.im, (807, y + 53), label, LABEL_SIZE, (200, 210, 255), face=COND)
     for i, letter in enumerate("KENO"):
         gradient_text(big.im, (807, 340 + i * 48), letter, 40,
                       [(0, GOLD_LIGHT), (0.5, GOLD), (1, (200, 110, 0))], face=SERIF, stroke=1.5,
@@ -1043,36 +1112,171 @@ def icon_image(size=128):
 
 
 def house_ad(w, h):
-    im = backdrop(w, h, w / 2, 260)
+    """The house interstitial: a plain thank-you that only needs closing. It
+    has nothing to touch but the close control the overlay draws in its
+    top-right corner, and sells nothing."""
+    im = backdrop(w, h, w / 2, 250)
     big = Big(w, h)
     W, H = big.im.size
-    logo = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-    gradient_text(logo, (w / 2, 170), "KENO", 150,
-                  [(0, GOLD_LIGHT), (0.45, GOLD), (0.55, (230, 150, 10)), (1, (255, 220, 90))],
-                  face=SERIF, stroke=6, stroke_fill=RED_DARK)
-    big.im.alpha_composite(glow(logo, 12 * SS, (255, 40, 20), 0.9))
-    big.im.alpha_composite(logo)
     t = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-    text(t, (w / 2, 292), "EXTRA DRAW", 54, GOLD_LIGHT, stroke=3, stroke_fill=RED_DARK)
-    big.im.alpha_composite(glow(t, 6 * SS, (255, 200, 60), 0.7))
+    gradient_text(t, (w / 2, 170), "THANK YOU", 96,
+                  [(0, GOLD_LIGHT), (0.45, GOLD), (0.55, (230, 150, 10)), (1, (255, 220, 90))],
+                  face=SERIF, stroke=4, stroke_fill=RED_DARK)
+    big.im.alpha_composite(glow(t, 10 * SS, (255, 60, 20), 0.8))
     big.im.alpha_composite(t)
-    text(big.im, (w / 2, 356), "Win, or miss by one, and buy 3 extra balls", 24, WHITE,
-         shadow=(2, 2, (0, 0, 0)))
-    for i, k in enumerate((3, 17, 29, 36, 44, 58, 63, 71)):
-        dd = 64
-        ball = ball_image(k, dd, dd, face_r=20, size=24).resize((dd * SS, dd * SS), Image.LANCZOS)
-        x = w / 2 + (i - 3.5) * 84
-        y = 430 + (12 if i % 2 else 0)
+    text(big.im, (w / 2, 262), "FOR PLAYING FREE", 40, GOLD_LIGHT, stroke=2.5,
+         stroke_fill=RED_DARK)
+    for i, k in enumerate((7, 18, 26, 35, 44, 51, 63, 70)):
+        dd = 52
+        ball = ball_image(k, dd, dd, face_r=16, size=19).resize((dd * SS, dd * SS), Image.LANCZOS)
+        x = w / 2 + (i - 3.5) * 70
+        y = 342 + (10 if i % 2 else 0)
         big.im.alpha_composite(ball, (int((x - dd / 2) * SS), int((y - dd / 2) * SS)))
-    panel = bevel_panel(W, H, (330 * SS, 504 * SS, 630 * SS, 574 * SS), 20 * SS, (80, 200, 60),
-                        (20, 100, 10), (10, 50, 0), border_w=2.5, gloss=0.45)
-    big.im.alpha_composite(panel)
-    text(big.im, (w / 2, 538), "PLAY FREE", 32, WHITE, stroke=2, stroke_fill=(10, 60, 0))
-    text(big.im, (w / 2, 604), "$500 of play money to start  \u2022  no purchases, ever", 17,
-         (180, 200, 255), face=COND)
+    notice = bevel_panel(W, H, (110 * SS, 410 * SS, 850 * SS, 560 * SS), 18 * SS, (16, 26, 84),
+                         (6, 10, 36), GOLD_DARK, border_w=2, gloss=0.12)
+    big.im.alpha_composite(notice)
+    lines = ("A short break now and then keeps this game free.",
+             "Your credits are waiting for you just as you left them.",
+             "Close this with the \u00d7 at the top right when its count ends.")
+    for i, line in enumerate(lines):
+        text(big.im, (w / 2, 446 + i * 38), line, 21 if i < 2 else 20,
+             WHITE if i < 2 else (255, 226, 130), face=COND)
+    text(big.im, (w / 2, 604), "Play money only: nothing here is for sale.", 17,
+         (170, 185, 240), face=COND)
     im.alpha_composite(big.final())
     frame_border(im, 6, radius=20, width=3)
     return im
+
+
+# ---------------------------------------------------------------- win show
+
+WIN_TIERS = (
+    # title, body colours (top, bottom), rim light colour
+    ("WINNER!", (40, 80, 210), (10, 20, 90), (120, 200, 255)),
+    ("BIG WIN!", (220, 30, 40), (90, 0, 10), (255, 200, 80)),
+    ("TOP AWARD!", (150, 40, 200), (50, 0, 90), (255, 120, 240)),
+)
+WIN_CAPTIONS = ("CREDITS WON", "CREDITS WON", "ALL SPOTS HIT")
+
+
+def winbanner_frames(n, w, h):
+    """The banner of a paying game: two frames per tier (ordinary win, big win,
+    top award), the marquee bulbs around it lit in turn. The amount is drawn
+    by the game over the dark window, digit by digit."""
+    frames = []
+    for tier, (title, top, bottom, light) in enumerate(WIN_TIERS):
+        for phase in range(n // len(WIN_TIERS)):
+            c = Big(w, h)
+            W, H = c.im.size
+            s = SS
+            x0, y0, x1, y1 = 16, 18, w - 16, h - 12
+            body = bevel_panel(W, H, (x0 * s, y0 * s, x1 * s, y1 * s), 26 * s, top, bottom, GOLD,
+                               border_w=4, gloss=0.28, inner=GOLD_LIGHT + (200,))
+            c.im.alpha_composite(glow(body, 9 * s, shade(light, 1.0), 0.75))
+            c.im.alpha_composite(body)
+            d = ImageDraw.Draw(c.im)
+            # Marquee bulbs along the rim, every other one lit, swapping each frame.
+            per = (x1 - x0 - 40) / 15
+            bulbs = [(x0 + 20 + i * per, y0 + 6) for i in range(16)]
+            bulbs += [(x0 + 20 + i * per, y1 - 6) for i in range(16)]
+            bulbs += [(x0 + 6, y0 + 30 + i * 28) for i in range(int((y1 - y0 - 50) / 28) + 1)]
+            bulbs += [(x1 - 6, y0 + 30 + i * 28) for i in range(int((y1 - y0 - 50) / 28) + 1)]
+            for i, (bx, by) in enumerate(bulbs):
+                lit = (i + phase) % 2 == 0
+                r = 3.6 if lit else 2.8
+                col = (255, 250, 210) if lit else shade(GOLD_DARK, 0.8)
+                if lit:
+                    halo = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+                    ImageDraw.Draw(halo).ellipse([(bx - 7) * s, (by - 7) * s, (bx + 7) * s,
+                                                  (by + 7) * s], fill=light + (170,))
+                    c.im.alpha_composite(halo.filter(ImageFilter.GaussianBlur(3 * s)))
+                d.ellipse([(bx - r) * s, (by - r) * s, (bx + r) * s, (by + r) * s],
+                          fill=col + (255,))
+            # The title on the upper part.
+            tl = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+            gradient_text(tl, (w / 2, 52), title, 38 if len(title) < 9 else 34,
+                          [(0, (255, 255, 230)), (0.45, GOLD_LIGHT), (0.6, GOLD), (1, (220, 120, 0))],
+                          stroke=2.2, stroke_fill=RED_DARK)
+            c.im.alpha_composite(glow(tl, 4 * s, (255, 230, 120), 0.55 + 0.25 * phase))
+            c.im.alpha_composite(tl)
+            # The window of the amount.
+            wx0, wy0, wx1, wy1 = WIN_WINDOW
+            win = bevel_panel(W, H, (wx0 * s, wy0 * s, wx1 * s, wy1 * s), 12 * s, (2, 4, 14),
+                              (16, 20, 50), GOLD_DARK, border_w=2, gloss=0.0)
+            c.im.alpha_composite(win)
+            text(c.im, (w / 2, (wy1 + y1) / 2 - 1), WIN_CAPTIONS[tier], 13, GOLD_LIGHT, face=COND)
+            frames.append(c.final())
+    return frames
+
+
+WIN_WINDOW = (70, 80, 370, 138)  # must match the digits' place in the game
+
+
+def windigits_frames(n, w, h):
+    """Gold digits 0 to 9 and a thousands comma for the banner's amount."""
+    frames = []
+    for ch in "0123456789,":
+        c = Big(w, h)
+        layer = Image.new("RGBA", c.im.size, (0, 0, 0, 0))
+        y = h / 2  # the same line for every glyph: the comma sits on the digits' baseline
+        gradient_text(layer, (w / 2, y), ch, 44 if ch != "," else 50,
+                      [(0, (255, 255, 235)), (0.4, GOLD_LIGHT), (0.6, GOLD), (1, (200, 100, 0))],
+                      stroke=1.8, stroke_fill=(90, 30, 0))
+        c.im.alpha_composite(glow(layer, 2.5 * SS, (255, 190, 60), 0.5))
+        c.im.alpha_composite(layer)
+        frames.append(c.final())
+    return frames
+
+
+def winsparkle_frames(n, w, h):
+    """A glint that swells and fades."""
+    frames = []
+    for f in range(n):
+        c = Big(w, h)
+        k = math.sin(math.pi * (f + 0.5) / n)
+        if k > 0.05:
+            sparkle(c.im, w / 2, h / 2, (w / 2 - 3) * k, alpha=int(255 * min(1, k * 1.3)))
+        frames.append(c.final())
+    return frames
+
+
+def wincoin_frames(n, w, h):
+    """A gold coin turning about its upright axis."""
+    frames = []
+    for f in range(n):
+        c = Big(w, h)
+        W, H = c.im.size
+        k = abs(math.cos(math.pi * f / n))
+        rx = max(W / 2 * k, 1.5 * SS) - SS
+        ry = H / 2 - SS
+        box = [W / 2 - rx, H / 2 - ry, W / 2 + rx, H / 2 + ry]
+        d = ImageDraw.Draw(c.im)
+        d.ellipse(box, fill=GOLD_DARK + (255,))
+        inner = [W / 2 - rx * 0.8, H / 2 - ry * 0.8, W / 2 + rx * 0.8, H / 2 + ry * 0.8]
+        face = radial(W, H, W / 2 - rx * 0.3, H / 2 - ry * 0.4, max(W, H) * 0.7, GOLD_LIGHT, GOLD)
+        fill_masked(c.im, face, mask_ellipse(W, H, inner))
+        if k > 0.5:
+            text(c.im, (w / 2, h / 2), "$", 18 * k, GOLD_DARK)
+        frames.append(c.final())
+    return frames
+
+
+def winrays_frames(n, w, h):
+    """Light turning behind the banner: rays fading out from the centre; the
+    frames turn through one ray spacing, so the loop is seamless."""
+    frames = []
+    rays_n = 14
+    yy, xx = np.mgrid[0:h, 0:w].astype(float)
+    fade = np.clip(1 - np.hypot((xx - w / 2) / (w / 2), (yy - h / 2) / (h / 2)), 0, 1) ** 0.6
+    for f in range(n):
+        a = np.arctan2(yy - h / 2, xx - w / 2) - (2 * math.pi / rays_n) * f / n
+        ray = (np.cos(a * rays_n) > 0.3).astype(float)
+        alpha = (ray * 0.8 + 0.2) * fade * 230
+        arr = np.dstack([np.full((h, w), 255.0), np.full((h, w), 226.0), np.full((h, w), 130.0),
+                         alpha])
+        frames.append(Image.fromarray(arr.clip(0, 255).astype(np.uint8), "RGBA")
+                      .filter(ImageFilter.GaussianBlur(1.2)))
+    return frames
 
 
 # ---------------------------------------------------------------- output
@@ -1141,66 +1345,77 @@ def save_png(im, path, opaque=False):
 def main():
     table = read_table()
     made = {}
+    only = set(sys.argv[1:])
+    unknown = only - set(table) - {"icon", "house_ad"}
+    if unknown:
+        sys.exit("no such image: " + ", ".join(sorted(unknown)))
 
-    def put(name, frames):
-        made[name] = frames
+    def put(name, draw):
+        if not only or name in only:
+            made[name] = draw()
 
     for k in range(1, 81):
         f, w, h = table["cell%d" % k]
-        put("cell%d" % k, cell_frames(k, w, h))
+        put("cell%d" % k, lambda: cell_frames(k, w, h))
         f, w, h = table["ball%d" % k]
-        put("ball%d" % k, [ball_image(k, w, h)])
+        put("ball%d" % k, lambda: [ball_image(k, w, h)])
     f, w, h = table["wheel"]
-    put("wheel", wheel_frames(f, w, h))
-    put("tube", [tube_image(*table["tube"][1:])])
-    put("falsetop", [falsetop_image(*table["falsetop"][1:])])
+    put("wheel", lambda: wheel_frames(f, w, h))
+    put("tube", lambda: [tube_image(*table["tube"][1:])])
+    put("tubecap", lambda: [tubecap_image(*table["tubecap"][1:])])
+    put("falsetop", lambda: [falsetop_image(*table["falsetop"][1:])])
     for name, label, colour, size in (("betone", "BET\nONE", (230, 160, 0), 15),
                                       ("betmax", "BET\nMAX", (210, 30, 30), 15),
                                       ("quickpick", "QUICK\nPICK", (30, 100, 220), 15),
                                       ("erase", "ERASE", (230, 90, 10), 16),
                                       ("start", "START", (30, 170, 40), 22)):
         _, w, h = table[name]
-        put(name, button_frames(w, h, label, colour, size=size))
-    put("speed", speed_frames(*table["speed"][1:]))
-    put("sound", sound_frames(*table["sound"][1:]))
-    put("home", home_frames(*table["home"][1:]))
-    put("openlong", [openlong_image(*table["openlong"][1:])])
+        put(name, lambda: button_frames(w, h, label, colour, size=size))
+    put("speed", lambda: speed_frames(*table["speed"][1:]))
+    put("sound", lambda: sound_frames(*table["sound"][1:]))
+    put("home", lambda: home_frames(*table["home"][1:]))
+    put("openlong", lambda: [openlong_image(*table["openlong"][1:])])
     f, w, h = table["bonusflash"]
-    put("bonusflash", bonusflash_frames(f, w, h))
-    put("cancel", cancel_frames(*table["cancel"][1:]))
+    put("bonusflash", lambda: bonusflash_frames(f, w, h))
+    put("cancel", lambda: cancel_frames(*table["cancel"][1:]))
     f, w, h = table["buy"]
-    put("buy", buy_frames(f, w, h))
-    put("extraball", extraball_frames(*table["extraball"][1:]))
-    put("crown", crown_frames(*table["crown"][1:]))
+    put("buy", lambda: buy_frames(f, w, h))
+    put("extraball", lambda: extraball_frames(*table["extraball"][1:]))
+    put("extraballface", lambda: extraballface_frames(*table["extraballface"][1:]))
+    put("crown", lambda: crown_frames(*table["crown"][1:]))
     f, w, h = table["sAlien"]
-    put("sAlien", alien_frames(f, w, h))
-    put("adtransparent", [adtransparent_image(*table["adtransparent"][1:])])
+    put("sAlien", lambda: alien_frames(f, w, h))
+    put("adtransparent", lambda: [adtransparent_image(*table["adtransparent"][1:])])
     _, w, h = table["adcontinue"]
-    put("adcontinue", [button_face(w, h, "CONTINUE", (30, 170, 40), size=22, r=12)])
+    put("adcontinue", lambda: [button_face(w, h, "CONTINUE", (30, 170, 40), size=22, r=12)])
     f, w, h = table["adspinner"]
-    put("adspinner", adspinner_frames(f, w, h))
+    put("adspinner", lambda: adspinner_frames(f, w, h))
     for name, label, colour in (("info", "HELP", (30, 100, 220)), ("play", "PLAY", (30, 170, 40)),
                                 ("return", "RETURN", (30, 100, 220))):
         _, w, h = table[name]
-        put(name, title_button(w, h, label, colour))
+        put(name, lambda: title_button(w, h, label, colour))
     f, w, h = table["bonustext"]
-    put("bonustext", bonustext_frames(f, w, h))
+    put("bonustext", lambda: bonustext_frames(f, w, h))
     for v in (1, 2, 5, 10, 25, 50, 100):
         _, w, h = table["de%d" % v]
-        put("de%d" % v, denom_frames(v, w, h))
-    put("bg_title", [bg_title(*table["bg_title"][1:])])
-    put("bg_help", [bg_help(*table["bg_help"][1:])])
+        put("de%d" % v, lambda: denom_frames(v, w, h))
+    for name, frames_of in (("winbanner", winbanner_frames), ("windigits", windigits_frames),
+                            ("winsparkle", winsparkle_frames), ("wincoin", wincoin_frames),
+                            ("winrays", winrays_frames)):
+        put(name, lambda: frames_of(*table[name]))
+    put("bg_title", lambda: [bg_title(*table["bg_title"][1:])])
+    put("bg_help", lambda: [bg_help(*table["bg_help"][1:])])
     # The stats screen and its way in from the help screen.
-    put("bg_stats", [bg_stats(*table["bg_stats"][1:])])
+    put("bg_stats", lambda: [bg_stats(*table["bg_stats"][1:])])
     _, w, h = table["stats"]
-    put("stats", title_button(w, h, "STATS", (210, 140, 0)))
+    put("stats", lambda: title_button(w, h, "STATS", (210, 140, 0)))
     for name, label in (("pageprev", "\u25C0 PREVIOUS"), ("pagenext", "NEXT \u25B6")):
         _, w, h = table[name]
-        put(name, page_frames(w, h, label))
-    put("bg_play", [bg_play(*table["bg_play"][1:])])
+        put(name, lambda: page_frames(w, h, label))
+    put("bg_play", lambda: [bg_play(*table["bg_play"][1:])])
 
     missing = sorted(set(table) - set(made))
-    if missing:
+    if missing and not only:
         sys.exit("no art for: " + ", ".join(missing))
     total = 0
     for name, frames in made.items():
@@ -1209,9 +1424,14 @@ def main():
             sys.exit("%s: drawn %d frames of %s, the table says %d of %dx%d"
                      % (name, len(frames), frames[0].size, n, w, h))
         total += save_png(strip(frames), IMAGES / (name + ".png"), opaque=name.startswith("bg_"))
-    total += save_png(icon_image(), IMAGES / "icon.png")
-    ads = save_png(house_ad(960, 640), ADS / "house_ad.png", opaque=True)
-    print("images: %d files, %d bytes; house ad %d bytes" % (len(made) + 1, total, ads))
+    files = len(made)
+    if not only or "icon" in only:
+        total += save_png(icon_image(), IMAGES / "icon.png")
+        files += 1
+    ads = 0
+    if not only or "house_ad" in only:
+        ads = save_png(house_ad(960, 640), ADS / "house_ad.png", opaque=True)
+    print("images: %d files, %d bytes; house ad %d bytes" % (files, total, ads))
 
 
 if __name__ == "__main__":

@@ -1,14 +1,20 @@
 #include "controls/app.hpp"
 
 #include "controls/screens.hpp"
+#include "presentation/win_show.hpp"
 
 namespace keno {
 
-App::App(Services services)
+App::App(Services services, bool win_show)
     : services_(std::move(services)),
       save_(services_.storage),
       record_(services_.history),
-      world_(build_screen),
+      // The win show is no object of the rules' layout: it joins the play
+      // screen after all of them.
+      world_([win_show](World& world, std::string_view screen) {
+        build_screen(world, screen);
+        if (win_show && screen == play_screen) world.create<WinShow>();
+      }),
       context_{world_,           state_,        save_,          services_.audio,
                services_.random, services_.ads, services_.host, services_.ad_settings,
                &record_} {

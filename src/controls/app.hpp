@@ -24,7 +24,9 @@ struct Services {
 
 class App {
  public:
-  explicit App(Services services);
+  // `win_show` lays the win show over the play screen; only tests that
+  // compare a game with and without it turn it off.
+  explicit App(Services services, bool win_show = true);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 

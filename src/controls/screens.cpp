@@ -48,6 +48,7 @@ void build_play(World& world) {
   for (int k = 1; k <= 80; ++k) world.create<Normal>(k);
   for (int k = 1; k <= 80; ++k) world.create<Wheel>(k);
   world.create<Tube>();
+  world.create<TubeCap>();
   world.create<FalseTop>();
   world.create<QuickPick>();
   world.create<Erase>();

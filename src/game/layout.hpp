@@ -16,10 +16,12 @@ constexpr int layer_overlay = 1;  // hit overlays over the cells
 constexpr int layer_tube = 1;
 constexpr int layer_balls = 2;
 constexpr int layer_controls = 3;
-constexpr int layer_marker = 4;  // result marker
-constexpr int layer_offer = 5;   // banner, BUY, decline, extra-ball slots
-constexpr int layer_texts = 10;  // the controllers' texts
-constexpr int layer_ad = 20;     // ad-break overlay and its controls
+constexpr int layer_marker = 4;    // result marker
+constexpr int layer_offer = 5;     // banner, BUY, decline, extra-ball slots
+constexpr int layer_tube_cap = 3;  // over the falling balls
+constexpr int layer_win_show = 8;  // the win show, under the texts
+constexpr int layer_texts = 10;    // the controllers' texts
+constexpr int layer_ad = 20;       // ad-break overlay and its controls
 
 // Board: 10 columns by 8 rows.
 constexpr double board_x = 206, board_y = 100;
@@ -39,9 +41,11 @@ constexpr double ball_fall_speed = 8;
 
 // Controls along the bottom.
 constexpr double buttons_y = 550;
-constexpr double betone_x = 6, betmax_x = 106, quickpick_x = 206, erase_x = 306;
-constexpr double speed_x = 406, sound_x = 506, home_x = 574;
-constexpr double start_x = 732;
+// Seven 96-wide buttons and START, 8 apart, from one edge of the console to
+// the other.
+constexpr double betone_x = 6, betmax_x = 110, quickpick_x = 214, erase_x = 318;
+constexpr double speed_x = 422, sound_x = 526, home_x = 630;
+constexpr double start_x = 734;
 constexpr double strip_y = 604;  // BET, PAID and CREDIT fields
 constexpr double openlong_x = 420;
 
@@ -58,9 +62,13 @@ constexpr double paytable_pitch = 22;
 constexpr double paytable_row_y(int k) {
   return paytable_header_y + paytable_pitch * k;
 }
-constexpr double badge_y = 339;
-constexpr int badge_font = 1;  // also the font of the extra-ball numbers
-constexpr double marked_y = 380, hit_y = 406;
+// The badge stands on a light plate of the backdrop, clear of the band of row 10.
+constexpr double badge_plate_x1 = 46, badge_plate_y1 = 348, badge_plate_x2 = 158,
+                 badge_plate_y2 = 380;
+constexpr double badge_y = 351;
+constexpr int badge_font = 1;          // also the font of the extra-ball numbers
+constexpr double column_rule_y = 388;  // the line between the badge and the counters
+constexpr double marked_y = 396, hit_y = 422;
 // The red band behind a paytable row: the column's width and a little more,
 // a little less than one row tall.
 constexpr double band_left = column_left - 4, band_right = column_right + 4;

@@ -81,6 +81,7 @@ void Additional::on_touch(Context& ctx) {
 
 ExtraBall::ExtraBall(int k) : Object("ExtraBall", k) {
   set_image("extraball");
+  face_ = find_image("extraballface");
   x = layout::extraball_x + (k - 1) * layout::extraball_pitch;
   y = layout::extraball_y;
   layer = layout::layer_offer;
@@ -108,6 +109,8 @@ void ExtraBall::on_draw(Context& ctx, Canvas& canvas) {
   draw_self(canvas);
   const int shown = number_shown(ctx.state);
   if (shown <= 0) return;
+  // The ball in the slot wears the colour of its ten, like the tube's balls.
+  if (face_ >= 0) canvas.image(face_, (shown - 1) / 10 % 8, x + face_inset, y + face_inset);
   const Rect box = area();
   const FontInfo* font = find_font(layout::badge_font);
   const double line = font ? font->line_height : 0;

@@ -37,6 +37,8 @@ class ExtraBall final : public Object {
 
  private:
   int number_shown(const GameState& s) const;
+  static constexpr double face_inset = 4;  // (52 - 44) / 2: the ball centred in its slot
+  int face_ = -1;
 };
 
 // Opens the offer for a result that wins, or falls one hit short, without

@@ -44,6 +44,13 @@ Tube::Tube() : Object("Tube") {
   layer = layout::layer_tube;
 }
 
+TubeCap::TubeCap() : Object("TubeCap") {
+  set_image("tubecap");
+  x = layout::tube_x;
+  y = layout::tube_y;
+  layer = layout::layer_tube_cap;
+}
+
 void drop_ball(Context& ctx, int p) {
   GameState& s = ctx.state;
   s.leftside = s.leftside == 0 ? 1 : 0;

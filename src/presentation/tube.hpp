@@ -28,6 +28,12 @@ class Tube final : public Object {
   Tube();
 };
 
+// The tube's gold cap, over the balls: a dropped ball comes out from under it.
+class TubeCap final : public Object {
+ public:
+  TubeCap();
+};
+
 // Drops the ball of number p: flips leftside and creates its sprite at the top
 // of the column it now selects (left for 1, right for 0).
 void drop_ball(Context& ctx, int p);

@@ -6,6 +6,7 @@
 #include "build_settings.hpp"
 #include "controls/app.hpp"
 #include "platform/posix/file_storage.hpp"
+#include "runtime/image_table.hpp"
 #include "testing/headless.hpp"
 
 namespace keno::testing {
@@ -25,7 +26,8 @@ Harness::Harness(Options options)
   random_->seed(options_.seed);
   app_ = std::make_unique<keno::App>(
       keno::Services{*audio_, *random_, *storage_, *ads_, *host_,
-                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()});
+                     keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()},
+      options_.win_show);
   app_->save().set_listener(
       [this](std::vector<std::string> keys) { save_log_.push_back(std::move(keys)); });
 }
@@ -118,6 +120,18 @@ const std::vector<TextDraw>& Harness::texts() const {
 
 const std::vector<RectDraw>& Harness::rects() const {
   return canvas_->rects;
+}
+
+std::vector<ImageShot> Harness::images() const {
+  const auto table = keno::image_table();
+  std::vector<ImageShot> out;
+  out.reserve(canvas_->images.size());
+  for (const auto& d : canvas_->images) {
+    const bool known = d.image >= 0 && static_cast<std::size_t>(d.image) < table.size();
+    out.push_back({known ? std::string(table[static_cast<std::size_t>(d.image)].name) : "", d.frame,
+                   d.x, d.y, d.xscale, d.yscale});
+  }
+  return out;
 }
 
 std::vector<std::vector<std::string>> Harness::take_save_log() {

@@ -36,6 +36,15 @@ struct Options {
   std::filesystem::path save_dir;  // folder of savedata.ini; created if missing
   std::uint64_t seed = 1;          // seed of the random source
   std::string ad_status;           // what the ad service's status answers, e.g. "Ready"
+  bool win_show = true;            // false: the play screen without the win show
+};
+
+// An image drawn in the last frame: its name in the image table, its frame,
+// its top-left corner and scale.
+struct ImageShot {
+  std::string image;
+  int frame;
+  double x, y, xscale, yscale;
 };
 
 class Harness {
@@ -78,6 +87,7 @@ class Harness {
   std::filesystem::path history_path() const;
   std::string history_file_text() const;  // "" when absent
   std::uint64_t frames_run() const { return frames_run_; }
+  std::vector<ImageShot> images() const;  // images drawn in the last frame, in order
 
  private:
   void step(bool back, const std::vector<std::pair<double, double>>& touches);

@@ -8,8 +8,9 @@ void RecordingCanvas::begin_frame() {
   images.clear();
 }
 
-void RecordingCanvas::image(int image, int frame, double x, double y, double, double) {
-  images.push_back({image, frame, x, y});
+void RecordingCanvas::image(int image, int frame, double x, double y, double xscale,
+                            double yscale) {
+  images.push_back({image, frame, x, y, xscale, yscale});
 }
 
 int QueuedRandom::uniform(int lo, int hi) {

@@ -15,7 +15,7 @@ class RecordingCanvas final : public Canvas {
  public:
   struct ImageDraw {
     int image, frame;
-    double x, y;
+    double x, y, xscale, yscale;
   };
   void begin_frame() override;
   void image(int image, int frame, double x, double y, double xscale, double yscale) override;

@@ -325,9 +325,13 @@ TEST(ExtraBallSlots, ShowTheirNumbersInBlackCentredInTheBadgeFont) {
   keno::Object& slot = *world.find("ExtraBall1");
   slot.on_draw(t.h.app().context(), canvas);
   const auto [sx, sy] = t.h.position_of("ExtraBall1");
+  // The slot, then the ball in it in the colour of the sixties (frame 6, as
+  // the tube's balls 61 to 70 wear), then its number on it.
   EXPECT_EQ(canvas.ops,
             (std::vector<std::string>{
-                "image 1 " + std::to_string(int(sx)) + "," + std::to_string(int(sy)), "text 61"}));
+                "image 1 " + std::to_string(int(sx)) + "," + std::to_string(int(sy)),
+                "image 6 " + std::to_string(int(sx) + 4) + "," + std::to_string(int(sy) + 4),
+                "text 61"}));
   const keno::TextDraw& text = canvas.texts.at(0);
   const keno::Rect box = slot.area();
   EXPECT_EQ(text.font, 1);  // the denomination badge's font

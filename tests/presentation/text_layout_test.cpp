@@ -3,6 +3,7 @@
 // measured with the widths of the real fonts at their sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -265,6 +266,69 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"offer open, dollars", 50, 10, 10, 9, 5000, 2, 1, 1, 99999.99, 5, true, false},
         PlayCase{"extra draw running", 5, 10, 10, 9, 0, 1, 1, 1, 99999.99, 5, false, true},
         PlayCase{"nothing marked", 10, 0, 0, 0, 0, 1, 0, 0, 0.01, 0, false, false}));
+
+// Row 10's band and the denomination badge's plate (a part of the backdrop)
+// stand apart, and the badge lies on its plate.
+TEST(TextLayout, RowTenBandClearsTheBadgePlate) {
+  Game g;
+  keno::test::enter_play(g.h, 10);
+  g.s().numberspicked = 10;
+  g.s().hit = 10;
+  for (int denom : {1, 25, 100}) {
+    g.s().denom = denom;
+    g.h.frame();
+    ASSERT_EQ(g.h.rects().size(), 1u);
+    const keno::RectDraw band = g.h.rects()[0];
+    EXPECT_LE(band.y2 + 3, layout::badge_plate_y1) << "the band runs into the plate";
+    const TextBox plate{layout::badge_plate_x1, layout::badge_plate_y1, layout::badge_plate_x2,
+                        layout::badge_plate_y2};
+    int badges = 0;
+    for (const TextDraw& t : g.h.texts()) {
+      if (t.font != layout::badge_font || t.y < layout::paytable_header_y) continue;
+      ++badges;
+      EXPECT_TRUE(inside(keno::text_box(t), plate))
+          << describe(t, keno::text_box(t)) << " leaves its plate";
+    }
+    EXPECT_EQ(badges, 2) << "the face and its copy";
+    const TextBox marked =
+        keno::text_box(*std::find_if(g.h.texts().begin(), g.h.texts().end(),
+                                     [](const TextDraw& t) { return t.text == "MARKED"; }));
+    EXPECT_GE(marked.y1, layout::column_rule_y) << "MARKED stands above the rule under the badge";
+  }
+}
+
+// The console's buttons: the seven small ones all one size, every gap the
+// same up to START, and the same margin at both ends of the console.
+TEST(TextLayout, BottomRowIsEven) {
+  Game g;
+  keno::test::enter_play(g.h, 1);
+  g.h.frame();
+  const auto& world = g.h.app().world();
+  const char* row[] = {"BetOne",    "BetMax",     "QuickPick",  "Erase",
+                       "SpeedPick", "SoundOnOff", "HomeButton", "StartRoll"};
+  std::vector<keno::Rect> boxes;
+  for (const char* name : row) {
+    const keno::Object* o = world.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    boxes.push_back(o->area());
+  }
+  const double width = boxes[0].x2 - boxes[0].x1;
+  const double gap = boxes[1].x1 - boxes[0].x2;
+  EXPECT_GT(gap, 0);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(row[i]);
+    EXPECT_EQ(boxes[i].y1, boxes[0].y1);
+    EXPECT_EQ(boxes[i].y2 - boxes[i].y1, boxes[0].y2 - boxes[0].y1);
+    if (i + 1 < boxes.size()) {
+      EXPECT_EQ(boxes[i].x2 - boxes[i].x1, width);
+    }
+    if (i > 0) {
+      EXPECT_EQ(boxes[i].x1 - boxes[i - 1].x2, gap);
+    }
+  }
+  // The console runs from the screen's left edge to the tube's well at 860.
+  EXPECT_EQ(boxes.front().x1, 860 - boxes.back().x2);
+}
 
 TEST(TextLayout, AdBreakSummaryAtItsWidest) {
   Game g;

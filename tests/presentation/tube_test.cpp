@@ -135,6 +135,32 @@ TEST_P(TubeAtSpeed, ASecondGameEmptiesTheTubeBeforeItsFirstBallAndFillsItAgain) 
 
 INSTANTIATE_TEST_SUITE_P(Speeds, TubeAtSpeed, ::testing::Values(1, 2, 3));
 
+// A dropped ball comes out from under the tube's gold cap: while a ball is
+// still at the cap's height, the cap is drawn after it.
+TEST(Tube, AFallingBallComesOutFromUnderTheCap) {
+  Play p;
+  p.start(losing_draw(41));
+  ASSERT_GE(p.h.run_until([&] { return p.h.exists("Bs41"); }, 200), 0);
+  int frames_under = 0;
+  for (int f = 0; f < 10; ++f) {
+    const auto shots = p.h.images();
+    int ball_at = -1, cap_at = -1;
+    double cap_y2 = 0, ball_y = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+      if (shots[i].image == "ball41") ball_at = static_cast<int>(i), ball_y = shots[i].y;
+      if (shots[i].image == "tubecap") cap_at = static_cast<int>(i), cap_y2 = shots[i].y + 18;
+    }
+    ASSERT_GE(ball_at, 0);
+    ASSERT_GE(cap_at, 0);
+    if (ball_y < cap_y2) {
+      ++frames_under;
+      EXPECT_GT(cap_at, ball_at) << "the ball is drawn over the cap at y " << ball_y;
+    }
+    p.h.frame();
+  }
+  EXPECT_GE(frames_under, 2);
+}
+
 TEST(Tube, StopperStandsWhereTheLandingsPutIt) {
   struct Case {
     int landings;
