@@ -2,7 +2,8 @@
 # Plays the game offscreen with keno_shot and saves the screenshots shown in the
 # README: the title and help screens, a draw in progress, a finished game with
 # a full tube (its win show settled in the top band), the extra-draw offer, an
-# ordinary win, a big win, the top award and an ad break. Fixed draws make every run
+# ordinary win, a big win, the top award, a win of the extra draw and an ad
+# break. Fixed draws make every run
 # give the same pictures.
 #
 #   tools/take_screenshots.sh [path/to/keno_shot] [out_dir]
@@ -37,6 +38,11 @@ LOSS="$MISS touch:StartRoll until:Crown,2000 frames:30"
 "$SHOT" touch:Play frames:1 set:bet=10 set:speedpick=3 $MARKS touch:Normal77 touch:Normal80 \
   queue:18,5,44,60,22,12,38,9,77,33,35,63,1,51,55,80,14,29,70,7 touch:StartRoll \
   until:Crown,2000 frames:170 shot:"$OUT/top_award.png"
+# Four of the eight, the extra draw bought, and its first ball the fifth hit.
+"$SHOT" touch:Play frames:1 set:bet=5 set:speedpick=3 $MARKS \
+  queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,70,66 touch:StartRoll \
+  until:Additional,2000 frames:10 queue:7,24,58 touch:Additional frames:230 \
+  shot:"$OUT/extra_draw_win.png"
 "$SHOT" ads:Ready touch:Play frames:1 set:bet=2 set:speedpick=3 touch:Normal1 touch:Normal2 \
   touch:Normal3 $LOSS $LOSS $LOSS $LOSS $MISS touch:StartRoll until:AdContinue,3000 frames:5 \
   shot:"$OUT/ad_break.png"
