@@ -3,6 +3,7 @@
 #include "ads/ad_break.hpp"
 #include "controls/bet_buttons.hpp"
 #include "controls/options.hpp"
+#include "controls/save_notice.hpp"
 #include "controls/stats_screen.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
@@ -33,6 +34,7 @@ void build_title(World& world) {
     button.x = layout::de_x + layout::de_pitch * i++;
     button.y = layout::de_y;
   }
+  world.create<SaveNotice>();
 }
 
 void build_help(World& world) {

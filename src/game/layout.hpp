@@ -97,6 +97,9 @@ constexpr double header_y = 8;
 constexpr double bonustext_x = 280, bonustext_y = 96;
 constexpr double de_x = 70, de_y = 330, de_pitch = 120;
 constexpr double info_x = 150, play_x = 610, title_buttons_y = 480;
+// The line saying that progress cannot be saved: in the dark band along the
+// bottom edge, below everything else of the title screen.
+constexpr double save_notice_y = 608;
 
 // Help screen: the tops of the four paragraphs.
 constexpr double return_x = 380, return_y = 560;

@@ -72,6 +72,9 @@ class IniFile {
   virtual ~IniFile() = default;
   virtual std::optional<std::string> read() = 0;
   virtual bool replace(std::string_view text) = 0;
+  // Why the last replace failed, in a few words for the player ("the disk is
+  // full"); empty when it did not fail or the storage cannot tell.
+  virtual std::string write_problem() const { return {}; }
 };
 
 // An interstitial-advertisement service. Loading and showing happen outside the

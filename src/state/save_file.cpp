@@ -43,4 +43,10 @@ void SaveFile::Opening::close() {
   if (file_.listener_) file_.listener_(std::move(written_));
 }
 
+std::string SaveFile::write_problem() const {
+  if (last_write_ok_) return {};
+  std::string why = storage_.write_problem();
+  return why.empty() ? "the file cannot be written" : why;
+}
+
 }  // namespace keno

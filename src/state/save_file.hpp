@@ -48,8 +48,11 @@ class SaveFile {
 
   Opening open() { return Opening(*this); }
 
-  // Did the last replace of the file succeed? (Never shown to the player.)
+  // Did the last replace of the file succeed?
   bool last_write_ok() const { return last_write_ok_; }
+  // Why progress cannot be saved, in a few words for the player: empty while
+  // the last replace succeeded.
+  std::string write_problem() const;
 
  private:
   struct Unsaved {

@@ -203,6 +203,23 @@ TEST(TextLayout, TitleScreenHeaderAtItsWidest) {
   check_layout(g.h, "title, widest jackpot");
 }
 
+// The line saying that progress cannot be saved, with its longest reason,
+// beside the header at its widest.
+TEST(TextLayout, TitleScreenWithTheSaveNotice) {
+  Game g;
+  g.h.launch();
+  widest_figures(g.s());
+  // A file where the save folder should be: every write fails.
+  std::filesystem::remove_all(g.dir);
+  keno::test::write_file(g.dir, "not a folder");
+  ASSERT_TRUE(g.h.touch("De100"));
+  g.h.frame();
+  int notices = 0;
+  for (const TextDraw& t : g.h.texts()) notices += t.text.rfind("Progress can't be saved", 0) == 0;
+  ASSERT_EQ(notices, 1);
+  check_layout(g.h, "title, save notice");
+}
+
 TEST(TextLayout, HelpScreen) {
   Game g;
   g.h.launch();

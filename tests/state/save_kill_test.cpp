@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/ini.hpp"
 #include "platform/posix/file_storage.hpp"
+#include "runtime/ini.hpp"
 #include "support/save_sequence.hpp"
 #include "support/save_support.hpp"
 #include "support/test_support.hpp"
@@ -555,5 +555,98 @@ TEST(SaveFault, PlayGoesOnWhileTheFolderIsReadOnlyAndTheFileCatchesUpAfter) {
   }
   EXPECT_EQ(doc.get("other", "keep"), "me");
 }
+
+// ---- Telling the player.
+
+constexpr std::string_view notice_start = "Progress can't be saved: ";
+
+// The notice on screen, or "" when there is none.
+std::string notice(const keno::testing::Harness& h) {
+  for (const auto& t : h.texts())
+    if (t.text.rfind(notice_start, 0) == 0) return t.text.substr(notice_start.size());
+  return "";
+}
+
+// Every text of the last frame but the notice.
+std::vector<keno::TextDraw> texts_but_the_notice(const keno::testing::Harness& h) {
+  std::vector<keno::TextDraw> out;
+  for (const auto& t : h.texts())
+    if (t.text.rfind(notice_start, 0) != 0) out.push_back(t);
+  return out;
+}
+
+struct NoticeCase {
+  const char* name;
+  const char* why;  // what the notice says
+  bool needs_mount;
+  // Puts the fault on the save folder `dir` (a tmpfs when needs_mount), and
+  // takes it off again.
+  std::function<void(const fs::path&dir, Tmpfs&tmpfs)> on, off;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SaveNoticeOnTheTitle : public ::testing::TestWithParam<NoticeCase> {};
+
+// A write that fails puts a line on the title screen saying why, and the next
+// that succeeds takes it away; nothing else on the screen changes for it.
+TEST_P(SaveNoticeOnTheTitle, ComesWithAFailedWriteAndGoesWithTheNextThatWorks) {
+  const NoticeCase& c = GetParam();
+  const fs::path dir = keno::test::fresh_dir();
+  Tmpfs tmpfs(dir, "64k");
+  if (c.needs_mount && !tmpfs.mounted())
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root or user namespaces)";
+  const fs::path save_dir = dir / "keno";
+  keno::testing::Harness h({save_dir, 1, ""});
+  h.launch();
+  ASSERT_TRUE(fs::exists(save_dir / "savedata.ini"));
+  EXPECT_EQ(notice(h), "");
+  const std::vector<keno::TextDraw> before = h.texts();
+
+  c.on(save_dir, tmpfs);
+  ASSERT_TRUE(h.touch("De5"));
+  h.frame();
+  EXPECT_EQ(notice(h), c.why);
+  EXPECT_EQ(texts_but_the_notice(h), before);
+  EXPECT_EQ(h.state().denom, 5);  // play goes on with the value in memory
+  // It stays while writes fail, on every frame and after a visit elsewhere.
+  ASSERT_TRUE(h.touch("Info"));
+  h.frame();
+  EXPECT_EQ(notice(h), "");  // the title screen's alone
+  ASSERT_TRUE(h.touch("Return"));
+  h.frame();
+  EXPECT_EQ(notice(h), c.why);
+
+  c.off(save_dir, tmpfs);
+  ASSERT_TRUE(h.touch("De10"));
+  h.frame();
+  EXPECT_EQ(notice(h), "");
+  EXPECT_EQ(h.texts(), before);
+  EXPECT_EQ(keno::IniDocument(h.save_file_text()).get("prefs", "denom"), "10");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveNoticeOnTheTitle,
+    ::testing::Values(
+        NoticeCase{"AFileInPlaceOfTheFolder", "a file stands where its folder should be", false,
+                   [](const fs::path& d, Tmpfs&) {
+                     fs::remove_all(d);
+                     keno::test::write_file(d, "not a folder");
+                   },
+                   [](const fs::path& d, Tmpfs&) { fs::remove(d); }},
+        NoticeCase{"AFullDisk", "the disk is full", true,
+                   [](const fs::path& d, Tmpfs&) {
+                     std::ofstream out(d.parent_path() / "filler", std::ios::binary);
+                     const std::string block(4096, 'x');
+                     while (out.write(block.data(), block.size())) {
+                     }
+                   },
+                   [](const fs::path& d, Tmpfs&) { fs::remove(d.parent_path() / "filler"); }},
+        NoticeCase{"AReadOnlyDisk", "the disk is read-only", true,
+                   [](const fs::path&, Tmpfs& fs_) { ASSERT_TRUE(fs_.remount(true)); },
+                   [](const fs::path&, Tmpfs& fs_) { ASSERT_TRUE(fs_.remount(false)); }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

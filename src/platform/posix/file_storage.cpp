@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace keno {
@@ -17,6 +19,7 @@ bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t put = ::write(fd, text.data(), text.size());
     if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = ENOSPC;
     if (put <= 0) return false;
     text.remove_prefix(static_cast<std::size_t>(put));
   }
@@ -30,6 +33,40 @@ bool exists(const std::string& path) {
 
 std::string temporary_prefix(const std::filesystem::path& path) {
   return path.filename().string() + ".tmp";
+}
+
+// What a failed write means for the player, from its errno.
+std::string problem_of(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EROFS:
+      return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+      return "its folder is read-only";
+    case ENOTDIR:
+    case EEXIST:
+      return "a file stands where its folder should be";
+    case ELOOP:
+      return "its folder path loops";
+    default:
+      break;
+  }
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// A new file of ours at `path`, never one that is there already: a link or a
+// hard link planted in its place must not lead the write into another file.
+int create_fresh(const std::string& path) {
+  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
+    fd = ::open(path.c_str(), flags, 0644);
+  return fd;
 }
 
 }  // namespace
@@ -53,13 +90,16 @@ std::optional<std::string> FileStorage::read_regular(int fd) {
 
 std::optional<std::string> FileStorage::read() {
   keep_file_ = false;
-  // Non-blocking, so that a pipe in the file's place cannot hang the game.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // Non-blocking, so that a pipe in the file's place cannot hang the game; a
+  // link in its place fails to open (ELOOP) and is set aside like any other
+  // file that cannot be ours.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     // Out of descriptors or memory says nothing about the file: leave it be.
     if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EINTR) {
       keep_file_ = true;
+      keep_errno_ = errno;
       return std::nullopt;
     }
     keep_file_ = !set_aside();
@@ -82,8 +122,11 @@ bool FileStorage::set_aside() {
   for (int n = 1; n <= 1000; ++n) {
     const std::string to = from + ".bad-" + std::to_string(n);
     if (exists(to)) continue;
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    keep_errno_ = errno;
+    return false;
   }
+  keep_errno_ = EEXIST;
   return false;
 }
 
@@ -110,19 +153,36 @@ void FileStorage::remove_stale_temporaries() {
 }
 
 bool FileStorage::replace(std::string_view text) {
-  if (keep_file_) return false;
+  if (keep_file_) {
+    problem_ = keep_errno_ == EEXIST ? "too many damaged save files are in the way"
+                                     : problem_of(keep_errno_);
+    return false;
+  }
   std::error_code ec;
   if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   // First, so that on a full disk their room is free for this write.
   if (!swept_) remove_stale_temporaries();
   const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
   const std::string tmp = (dir / temporary_prefix(path_)).string() + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
+  const int fd = create_fresh(tmp);
+  if (fd < 0) {
+    problem_ = problem_of(errno);
+    return false;
+  }
   bool ok = write_all(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
     ::unlink(tmp.c_str());
+    // A short write without an errno is a full disk.
+    problem_ = problem_of(error != 0 ? error : ENOSPC);
     return false;
   }
   // Make the rename itself durable.
@@ -131,6 +191,7 @@ bool FileStorage::replace(std::string_view text) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  problem_.clear();
   return true;
 }
 

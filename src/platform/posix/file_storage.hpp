@@ -7,6 +7,10 @@
 // on as if there were none. That is a file too large to be ours (over
 // max_save_size, not even read), one that is not a regular file or cannot be
 // read, and one that is not text (state/save_text.hpp says what is read of it).
+// A symbolic link in the file's place is such a file too: it is set aside
+// unread (the link itself is renamed), and neither the save file nor its
+// temporary file is ever opened through a link, so the link's target is never
+// read or written.
 //
 // When the set-aside fails (a read-only folder) the file stays untouched and
 // play goes on with the values in memory.
@@ -27,6 +31,7 @@ class FileStorage final : public IniFile {
   explicit FileStorage(std::filesystem::path path) : path_(std::move(path)) {}
   std::optional<std::string> read() override;
   bool replace(std::string_view text) override;
+  std::string write_problem() const override { return problem_; }
   const std::filesystem::path& path() const { return path_; }
 
   static constexpr std::uintmax_t max_size = max_save_size;
@@ -38,8 +43,12 @@ class FileStorage final : public IniFile {
   void remove_stale_temporaries();
 
   std::filesystem::path path_;
-  // The last read found a file that must not be overwritten.
+  // The last read found a file that must not be overwritten, and why it
+  // could not be set aside.
   bool keep_file_ = false;
+  int keep_errno_ = 0;
+  // Why the last replace failed; empty after one that succeeded.
+  std::string problem_;
   bool swept_ = false;
 };
 

@@ -5,21 +5,53 @@
 //                               executable, else the source tree's)
 //   KENO_SCREENSHOT_DIR=DIR     F12 saves a 960x640 PNG of the screen there
 //   KENO_EXIT_AFTER_FRAMES=N    end once N game frames have run (smoke tests,
-//                               measurements)
+//                               measurements); N is a positive whole number,
+//                               anything else is refused (empty counts as
+//                               unset)
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "platform/sdl/sdl_game.hpp"
+
+namespace {
+
+// A positive whole number of frames, digits only.
+std::optional<std::uint64_t> frame_count(std::string_view text) {
+  std::uint64_t n = 0;
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n == 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
 
 int main(int, char**) {
   keno::sdl::Options options;
   options.asset_dir = keno::sdl::default_asset_dir();
   if (const char* dir = std::getenv("KENO_SCREENSHOT_DIR")) options.screenshot_dir = dir;
-  unsigned long long frame_limit = 0;
-  if (const char* n = std::getenv("KENO_EXIT_AFTER_FRAMES"))
-    frame_limit = std::strtoull(n, nullptr, 10);
+  std::uint64_t frame_limit = 0;
+  if (const char* n = std::getenv("KENO_EXIT_AFTER_FRAMES"); n && *n) {
+    const auto count = frame_count(n);
+    if (!count) {
+      std::fprintf(stderr,
+                   "keno: KENO_EXIT_AFTER_FRAMES must be a positive whole number of frames, "
+                   "not \"%s\"\n",
+                   n);
+      return 2;
+    }
+    frame_limit = *count;
+  }
 
   keno::sdl::SdlGame game(std::move(options));
   if (!game.init()) return 1;
+  if (!game.save_path().empty())
+    std::printf("keno: the save file is %s\n", game.save_path().c_str());
+  std::fflush(stdout);
   while (game.iterate()) {
     if (frame_limit > 0 && game.app().world().frame_number() >= frame_limit) break;
   }

@@ -1,5 +1,5 @@
-// A save file that lives only as long as the app: used when the platform has
-// no per-user folder to write to, so play goes on with nothing kept.
+// A save file that lives only as long as the app: for tools that must start
+// afresh every run and leave nothing behind.
 #pragma once
 
 #include <optional>

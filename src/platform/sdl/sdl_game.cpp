@@ -85,8 +85,10 @@ bool SdlGame::init() {
     return false;
   }
 
-  storage_ = open_save_storage(options_.save_dir, options_.memory_save);
-  history_ = open_save_storage(options_.save_dir, options_.memory_save, "history.ini");
+  SaveStorage save = open_save_storage(options_.save_dir, options_.memory_save);
+  storage_ = std::move(save.storage);
+  save_path_ = std::move(save.path);
+  history_ = open_save_storage(options_.save_dir, options_.memory_save, "history.ini").storage;
   if (options_.wrap_storage) {
     storage_ = options_.wrap_storage(std::move(storage_));
     history_ = options_.wrap_storage(std::move(history_));

@@ -96,6 +96,8 @@ class SdlGame final : public keno::Host {
   // Paints the kept frame into the window and presents it, as the loop does.
   void present();
   keno::App& app() { return *app_; }
+  // savedata.ini on disk; empty when the save is kept in memory only.
+  const std::filesystem::path& save_path() const { return save_path_; }
   MixerAudio& audio() { return audio_; }
   SDL_Window* window() const { return window_.get(); }
   bool quitting() const { return quit_; }
@@ -123,6 +125,7 @@ class SdlGame final : public keno::Host {
   MixerAudio audio_;
   std::unique_ptr<keno::IniFile> storage_;
   std::unique_ptr<keno::IniFile> history_;  // the player's record beside it
+  std::filesystem::path save_path_;
   std::unique_ptr<PlatformAds> ads_;
   keno::StdRandom own_random_;
   std::unique_ptr<keno::App> app_;

@@ -26,6 +26,7 @@ class SyncedStorage final : public keno::IniFile {
     if (replaced && persist_) persist_();
     return replaced;
   }
+  std::string write_problem() const override { return file_->write_problem(); }
 
  private:
   std::unique_ptr<keno::IniFile> file_;

@@ -85,20 +85,94 @@ check_broken "wrong-size image" "wheel.png.*expected" cp "$T/a.png" "$T/assets/i
 check_broken "missing sound" "Ding.ogg" rm "$T/assets/sounds/Ding.ogg"
 check_broken "missing font" "DejaVuSans-Subset.ttf" rm "$T/assets/fonts/DejaVuSans-Subset.ttf"
 
-# 7. The game runs, and keeps savedata.ini in SDL's pref path under XDG_DATA_HOME.
-KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 || fail "keno run: $(cat "$T/out")"
-grep -q '^credit *= *500' "$T/xdg/keno/keno/savedata.ini" 2>/dev/null ||
-  fail "no savedata.ini with the first-launch credit in the pref path"
+# 7. The game runs, and keeps savedata.ini in keno/keno/ of the per-user data
+#    folder by the XDG rules: $XDG_DATA_HOME, unless unset, empty or relative
+#    (which all count as unset), else $HOME/.local/share; folders private.
+while IFS='|' read -r what xdg expect; do
+  rm -rf "$T/home" "$T/xdg"
+  if [ "$xdg" = unset ]; then
+    env -u XDG_DATA_HOME HOME="$T/home" KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1
+  else
+    HOME="$T/home" XDG_DATA_HOME="$xdg" KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1
+  fi || fail "keno run, $what: $(cat "$T/out")"
+  grep -q '^credit *= *500' "$T/$expect/keno/keno/savedata.ini" 2>/dev/null ||
+    fail "$what: no savedata.ini with the first-launch credit in $expect/keno/keno"
+  [ "$(stat -c %a "$T/$expect/keno" 2>&1)" = 700 ] || fail "$what: the data folder is not private"
+  grep -qxF "keno: the save file is $T/$expect/keno/keno/savedata.ini" "$T/out" ||
+    fail "$what: the save file's place not said: $(cat "$T/out")"
+done <<TABLE
+XDG_DATA_HOME set|$T/xdg|xdg
+XDG_DATA_HOME empty||home/.local/share
+XDG_DATA_HOME relative|xdg|home/.local/share
+XDG_DATA_HOME unset|unset|home/.local/share
+TABLE
+
+#    A link in the save file's place (to a private file of the user's) is set
+#    aside unread, the link itself; its target is never read or written.
+rm -rf "$T/xdg" && mkdir -p "$T/xdg/keno/keno"
+printf '[prefs]\ndenom=25\nfirstlaunch=1\n[fakemoney]\ncredit=12345\n[secret]\npin=2468\n' >"$T/private"
+chmod 600 "$T/private"
+cp -p "$T/private" "$T/private.copy"
+save=$T/xdg/keno/keno/savedata.ini
+ln -s "$T/private" "$save"
+KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 || fail "keno on a link: $(cat "$T/out")"
+[ "$(readlink "$save.bad-1")" = "$T/private" ] || fail "the link was not set aside as it was"
+[ -f "$save" ] && [ ! -L "$save" ] || fail "no regular save file after the link"
+grep -q '^credit *= *500' "$save" || fail "the linked file was read: $(cat "$save")"
+grep -q '2468\|12345' "$save" && fail "the private file's text went into the save file"
+cmp -s "$T/private" "$T/private.copy" && [ "$(stat -c %a "$T/private")" = 600 ] ||
+  fail "the link's target changed"
 
 # 8. No audio device: the game plays on, silent.
 SDL_AUDIODRIVER=no-such-driver KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 ||
   fail "keno without audio: $(cat "$T/out")"
 grep -q "silent" "$T/out" || fail "no word of playing silent: $(cat "$T/out")"
 
-# 9. No folder for the save file: the game plays on, keeping nothing.
-HOME=/dev/null XDG_DATA_HOME=/dev/null/none KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1 ||
-  fail "keno without a save folder: $(cat "$T/out")"
-grep -q "nothing will be kept" "$T/out" || fail "no word of the missing save folder: $(cat "$T/out")"
+# 9. A save that cannot be written: the game plays on, and says why on stderr
+#    once (its first launch tries several writes).
+printf 'not a folder' >"$T/afile"
+mkdir -p "$T/ro/keno/keno" && chmod 555 "$T/ro/keno/keno" && chmod 755 "$T"
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  # Permission bits do not bind root: the read-only folder is tried as nobody.
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+while IFS='|' read -r what run said; do
+  case "$run" in
+    no-home) env -u HOME -u XDG_DATA_HOME KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1 ;;
+    file) HOME=$T/home XDG_DATA_HOME=$T/afile KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1 ;;
+    read-only)
+      if [ "$(id -u)" -eq 0 ] && [ ${#as_user[@]} -eq 0 ]; then
+        echo "skipped: $what (root, and no setpriv)"
+        continue
+      fi
+      "${as_user[@]}" env HOME="$T/home" XDG_DATA_HOME="$T/ro" KENO_EXIT_AFTER_FRAMES=30 "$KENO" \
+        >"$T/out" 2>&1 ;;
+  esac || fail "keno, $what: $(cat "$T/out")"
+  [ "$(grep -c "$said" "$T/out")" = 1 ] ||
+    fail "$what: not said once that progress cannot be saved: $(cat "$T/out")"
+done <<TABLE
+no home folder|no-home|no folder for the save file.*progress cannot be saved
+a file in the data folder's place|file|progress cannot be saved in .*: a file stands where its folder should be
+a read-only save folder|read-only|progress cannot be saved in .*: its folder is read-only
+TABLE
+chmod 755 "$T/ro/keno/keno"
+
+# 10. KENO_EXIT_AFTER_FRAMES is a positive whole number of frames, or refused.
+while IFS= read -r value; do
+  KENO_EXIT_AFTER_FRAMES=$value XDG_DATA_HOME=$T/xdg timeout 20 "$KENO" >"$T/out" 2>&1
+  rc=$?
+  [ $rc -eq 2 ] && grep -qF "not \"$value\"" "$T/out" ||
+    fail "KENO_EXIT_AFTER_FRAMES='$value' not refused (exit $rc): $(cat "$T/out")"
+done <<'TABLE'
+-1
+0
+abc
+1e3
+ 5
+30 frames
+18446744073709551616
+TABLE
 
 [ $failures -eq 0 ] && echo "all passed"
 exit $((failures > 0))
