@@ -2,9 +2,9 @@
 # Plays the game offscreen with keno_shot and saves the screenshots shown in the
 # README: the title and help screens, a draw in progress, a finished game with
 # a full tube (its win show settled in the top band), the extra-draw offer, an
-# ordinary win, a big win, the top award, a win of the extra draw and an ad
-# break. Fixed draws make every run
-# give the same pictures.
+# ordinary win, a big win, the top award, a win of the extra draw, an ad break,
+# and the stats screen after three games. Fixed draws make every run give the
+# same pictures.
 #
 #   tools/take_screenshots.sh [path/to/keno_shot] [out_dir]
 #
@@ -46,6 +46,15 @@ LOSS="$MISS touch:StartRoll until:Crown,2000 frames:30"
 "$SHOT" ads:Ready touch:Play frames:1 set:bet=2 set:speedpick=3 touch:Normal1 touch:Normal2 \
   touch:Normal3 $LOSS $LOSS $LOSS $LOSS $MISS touch:StartRoll until:AdContinue,3000 frames:5 \
   shot:"$OUT/ad_break.png"
+# Three games on the same marks: an extra draw bought and won, a declined win,
+# a declined one-short loss; then the stats screen and its recall.
+"$SHOT" touch:Play frames:1 set:bet=5 set:speedpick=3 $MARKS $DRAW touch:StartRoll \
+  until:Additional,2000 queue:70,2,3 touch:Additional gone:BonusFlash,2000 frames:5 \
+  queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,70,66 touch:StartRoll \
+  until:CancelAdditional,2000 touch:CancelAdditional frames:5 \
+  $MISS touch:StartRoll until:CancelAdditional,2000 touch:CancelAdditional frames:5 \
+  touch:HomeButton frames:2 touch:Info frames:2 touch:Stats frames:2 shot:"$OUT/stats.png" \
+  touch:StatsNext frames:2 shot:"$OUT/stats_recall.png"
 
 /usr/bin/python3 - "$OUT" <<'PY'
 import sys
