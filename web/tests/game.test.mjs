@@ -139,11 +139,14 @@ test('a whole game by taps, the same frames as native, and a reload keeps the ba
   await waitFor(page, new Function('p', `return p.frame >= ${startFrame + RESULT_FRAMES}`), 30000);
   await expectNativeFrame(page, 'result', [...toMarks, 'touch:StartRoll'], startFrame);
 
-  // What is kept in the browser is the save file alone (written atomically:
-  // no temporary file is ever stored), with the new balance.
+  // What is kept in the browser is the save file with the new balance and the
+  // player's record beside it, with this game (both written atomically: no
+  // temporary file is ever stored).
   await page.evaluate(() => kenoPage.whenStored());
   const files = await storedFiles(page);
-  assert.deepEqual(Object.keys(files), ['/save/savedata.ini']);
+  assert.deepEqual(Object.keys(files).sort(), ['/save/history.ini', '/save/savedata.ini']);
+  assert.match(files['/save/history.ini'], /^\[game1\]$/m);
+  assert.match(files['/save/history.ini'], /^hits=3$/m);
   assert.match(files['/save/savedata.ini'], /^\[fakemoney\]$/m);
   const storedCredit = /^credit=(.*)$/m.exec(files['/save/savedata.ini']);
   assert.ok(storedCredit, files['/save/savedata.ini']);
