@@ -2,14 +2,16 @@
 // the idle advertisement for the extra draw and the price on BUY.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/app.hpp"
 #include "controls/screens.hpp"
-#include "game/layout.hpp"
 #include "keno/extra_draw.hpp"
 #include "keno/paytable.hpp"
 #include "presentation/display.hpp"
@@ -21,7 +23,6 @@ namespace {
 using keno::Align;
 using keno::TextDraw;
 using keno::test::Game;
-namespace layout = keno::layout;
 
 constexpr std::uint32_t white = 0xFFFFFF, yellow = 0xFFFF00, red = 0xFF0000;
 
@@ -53,20 +54,53 @@ struct Screen : Game {
       if (texts[i].text == text) return static_cast<int>(i);
     return -1;
   }
-  // The paytable rows as drawn: pairs of (hits, amount) texts, top to bottom.
+  // The paytable column as drawn, found by its headers: "HITS" on the
+  // column's left side, "WIN" on its right side; the rows are the other white
+  // font-0 texts left-aligned where "HITS" is and right-aligned where "WIN"
+  // is, paired by height, top to bottom ("?" for a side that is missing).
+  struct Row {
+    std::string hits, amount;
+    double y;
+  };
+  struct Column {
+    const TextDraw* hits = nullptr;
+    const TextDraw* win = nullptr;
+    std::vector<Row> rows;
+  };
+  Column column() {
+    Column c{find("HITS"), find("WIN"), {}};
+    if (!c.hits || !c.win) return c;
+    const auto side = [&](const TextDraw& t, const TextDraw* header) {
+      return &t != header && t.font == 0 && t.colour == white && t.align == header->align &&
+             t.x == header->x;
+    };
+    for (const TextDraw& t : h.texts())
+      if (side(t, c.hits)) c.rows.push_back({t.text, "?", t.y});
+    for (const TextDraw& t : h.texts()) {
+      if (!side(t, c.win)) continue;
+      auto row =
+          std::find_if(c.rows.begin(), c.rows.end(), [&](const Row& r) { return r.y == t.y; });
+      if (row == c.rows.end())
+        c.rows.push_back({"?", t.text, t.y});
+      else
+        row->amount = t.text;
+    }
+    std::sort(c.rows.begin(), c.rows.end(), [](const Row& a, const Row& b) { return a.y < b.y; });
+    return c;
+  }
   std::vector<std::pair<std::string, std::string>> rows() {
     std::vector<std::pair<std::string, std::string>> out;
-    for (int k = 1; k <= 10; ++k) {
-      const double y = layout::paytable_row_y(k);
-      std::optional<std::string> left, right;
-      for (const TextDraw& t : h.texts()) {
-        if (t.y != y || t.font != 0 || t.colour != white) continue;
-        if (t.align == Align::Left && t.x == layout::column_left) left = t.text;
-        if (t.align == Align::Right && t.x == layout::column_right) right = t.text;
-      }
-      if (!left && !right) continue;
-      out.emplace_back(left.value_or("?"), right.value_or("?"));
-    }
+    for (const Row& r : column().rows) out.emplace_back(r.hits, r.amount);
+    return out;
+  }
+  // The heights of the ten rows, measured with ten spots marked.
+  std::vector<double> row_heights() {
+    const int spots = s().numberspicked;
+    s().numberspicked = 10;
+    draw();
+    std::vector<double> out;
+    for (const Row& r : column().rows) out.push_back(r.y);
+    s().numberspicked = spots;
     return out;
   }
   std::vector<keno::RectDraw> red_rects() {
@@ -102,15 +136,22 @@ TEST_P(PaytableColumn, ShowsTheBetTimesTheMultiplierForEveryRowUpToTheSpots) {
   p.s().bet = c.bet;
   p.draw();
   EXPECT_EQ(p.rows(), c.rows);
-  // The headers stand whatever is marked.
-  const TextDraw* hits = p.find("HITS");
-  const TextDraw* win = p.find("WIN");
-  expect_style(hits, 0, white, Align::Left);
-  expect_style(win, 0, white, Align::Right);
-  EXPECT_EQ(hits->x, layout::column_left);
-  EXPECT_EQ(win->x, layout::column_right);
-  EXPECT_EQ(hits->y, layout::paytable_header_y);
-  EXPECT_EQ(win->y, layout::paytable_header_y);
+  // The headers stand whatever is marked, on one line at the left edge of
+  // the 960-wide screen.
+  const auto column = p.column();
+  expect_style(column.hits, 0, white, Align::Left);
+  expect_style(column.win, 0, white, Align::Right);
+  EXPECT_EQ(column.hits->y, column.win->y);
+  EXPECT_LT(column.hits->x, column.win->x);
+  EXPECT_LT(column.win->x, 960.0 / 3);
+  // The rows one under the other below the header, 22 units apart.
+  for (std::size_t i = 0; i < column.rows.size(); ++i) {
+    const double above = i == 0 ? column.hits->y : column.rows[i - 1].y;
+    if (i == 0)
+      EXPECT_GT(column.rows[i].y, above);
+    else
+      EXPECT_EQ(column.rows[i].y - above, 22) << "row " << i + 1;
+  }
 }
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -172,7 +213,10 @@ TEST_P(HitBand, LightsTheRowOfTheHitCountOnlyWhereItWinsOrFallsOneShort) {
   p.s().bet = 1;
   p.s().numberspicked = c.spots;
   p.s().hit = c.hit;
+  const std::vector<double> row_y = p.row_heights();
+  ASSERT_EQ(row_y.size(), 10u);
   p.draw();
+  const auto column = p.column();
   const auto bands = p.red_rects();
   if (c.lit_row == 0) {
     EXPECT_TRUE(bands.empty());
@@ -180,15 +224,15 @@ TEST_P(HitBand, LightsTheRowOfTheHitCountOnlyWhereItWinsOrFallsOneShort) {
   }
   ASSERT_EQ(bands.size(), 1u);
   const auto& b = bands[0];
-  const double row_top = layout::paytable_row_y(c.lit_row);
-  // Behind the text of that row: less than a row tall, inside its pitch,
-  // the column's full width.
+  const double row_top = row_y[static_cast<std::size_t>(c.lit_row - 1)];
+  // Behind the text of that row: a little less than its 22 units tall,
+  // within them, across the column's full width.
   EXPECT_GE(b.y1, row_top);
-  EXPECT_LE(b.y2, row_top + layout::paytable_pitch);
-  EXPECT_GT(b.y2 - b.y1, layout::paytable_pitch / 2);
-  EXPECT_LT(b.y2 - b.y1, layout::paytable_pitch);
-  EXPECT_LE(b.x1, layout::column_left);
-  EXPECT_GE(b.x2, layout::column_right);
+  EXPECT_LE(b.y2, row_top + 22);
+  EXPECT_GT(b.y2 - b.y1, 22 / 2);
+  EXPECT_LT(b.y2 - b.y1, 22);
+  EXPECT_LE(b.x1, column.hits->x);
+  EXPECT_GE(b.x2, column.win->x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HitBand,
@@ -207,7 +251,10 @@ class Badge : public ::testing::TestWithParam<std::pair<int, std::string>> {};
 TEST_P(Badge, IsABlackFaceOverAYellowCopyOnePixelRightAndDown) {
   Screen p;
   p.s().denom = GetParam().first;
+  const std::vector<double> row_y = p.row_heights();
+  ASSERT_EQ(row_y.size(), 10u);
   p.draw();
+  const auto column = p.column();
   const auto badge = p.all(GetParam().second);
   ASSERT_EQ(badge.size(), 2u);
   // The copy first, so the face lies over it.
@@ -217,10 +264,12 @@ TEST_P(Badge, IsABlackFaceOverAYellowCopyOnePixelRightAndDown) {
   expect_style(&face, 1, 0x000000, Align::Centre);
   EXPECT_EQ(copy.x, face.x + 1);
   EXPECT_EQ(copy.y, face.y + 1);
-  EXPECT_EQ(face.x, layout::column_centre);
-  // Below the paytable column, above MARKED.
-  EXPECT_GT(face.y, layout::paytable_row_y(10));
-  EXPECT_LT(face.y, layout::marked_y);
+  // Below the paytable column, whose width it shares, and above MARKED.
+  EXPECT_GT(face.x, column.hits->x);
+  EXPECT_LT(face.x, column.win->x);
+  EXPECT_GT(face.y, row_y.back());
+  ASSERT_NE(p.find("MARKED"), nullptr);
+  EXPECT_LT(face.y, p.find("MARKED")->y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Badge,
@@ -239,35 +288,45 @@ TEST(Counters, LabelsInFontFiveAndYellowValuesRightAlignedAtTheirFields) {
   s.credits = 48750;
   s.numberspicked = 8;
   s.hit = 5;
+  s.denom = 25;
   p.draw();
   struct Field {
     const char* label;
-    double label_x;
     std::string value;
-    double value_x, y;
   };
   const Field fields[] = {
-      {"BET", layout::bet_label_x, "7", layout::bet_value_x, layout::strip_text_y},
-      {"PAID", layout::paid_label_x, "350", layout::paid_value_x, layout::strip_text_y},
-      {"CREDIT", layout::credit_label_x, "48750", layout::credit_value_x, layout::strip_text_y},
-      {"MARKED", layout::column_left, "8", layout::column_right, layout::marked_y},
-      {"HIT", layout::column_left, "5", layout::column_right, layout::hit_y},
+      {"BET", "7"}, {"PAID", "350"}, {"CREDIT", "48750"}, {"MARKED", "8"}, {"HIT", "5"},
   };
+  std::map<std::string, std::pair<const TextDraw*, const TextDraw*>> drawn;
   for (const Field& f : fields) {
     const TextDraw* label = p.find(f.label);
     expect_style(label, 5, white, Align::Left);
-    EXPECT_EQ(label->x, f.label_x) << f.label;
-    // Each value is the yellow font 0 text at its field's right end.
+    // The value is the yellow text of that line, right-aligned after its label.
     const TextDraw* value = nullptr;
     for (const TextDraw& t : p.h.texts())
-      if (t.x == f.value_x && t.y == f.y && t.colour == yellow) value = &t;
+      if (t.colour == yellow && t.font == 0 && std::abs(t.y - label->y) <= 4 && t.x > label->x &&
+          (!value || t.x < value->x))
+        value = &t;
     ASSERT_NE(value, nullptr) << f.label;
     EXPECT_EQ(value->text, f.value) << f.label;
     expect_style(value, 0, yellow, Align::Right);
-    // The label sits left of its value on the same line.
-    EXPECT_LT(label->x, value->x);
-    EXPECT_NEAR(label->y, value->y, 4);
+    drawn[f.label] = {label, value};
   }
+  // BET, PAID and CREDIT: a strip along the bottom, left to right, each value
+  // before the next label.
+  const auto& [bet, bet_value] = drawn["BET"];
+  const auto& [paid, paid_value] = drawn["PAID"];
+  const auto& [credit, credit_value] = drawn["CREDIT"];
+  EXPECT_EQ(bet->y, paid->y);
+  EXPECT_EQ(paid->y, credit->y);
+  EXPECT_GT(bet->y, 640 * 3 / 4);
+  EXPECT_LT(bet_value->x, paid->x);
+  EXPECT_LT(paid_value->x, credit->x);
+  // MARKED and HIT below the badge.
+  const TextDraw* badge = p.find("25\xC2\xA2");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_GT(drawn["MARKED"].first->y, badge->y);
+  EXPECT_GT(drawn["HIT"].first->y, badge->y);
 }
 
 struct CreditCase {
@@ -287,7 +346,11 @@ TEST_P(CreditField, ShowsCreditsOrDollars) {
   p.draw();
   const TextDraw* t = p.find(c.text);
   expect_style(t, 0, yellow, Align::Right);
-  EXPECT_EQ(t->x, layout::credit_value_x);
+  // On CREDIT's line, after its label.
+  const TextDraw* label = p.find("CREDIT");
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(t->y, label->y, 4);
+  EXPECT_GT(t->x, label->x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreditField,
@@ -324,7 +387,9 @@ TEST_P(Prompt, StandsOnlyWhileNoGameRuns) {
   const TextDraw* shown = p.find(c.prompt);
   expect_style(shown, 0, white, Align::Centre);
   // Centred between the paytable column and the tube.
-  EXPECT_EQ(shown->x, (layout::column_right + layout::tube_x) / 2);
+  const auto column = p.column();
+  ASSERT_NE(column.win, nullptr);
+  EXPECT_EQ(shown->x, (column.win->x + p.h.position_of("Tube").first) / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Prompt,
@@ -384,7 +449,7 @@ TEST(IdleAdvert, FourRedShadowsStretchedThenTheFourFacesWhileNoOfferIsOpen) {
     expect_style(&face, l.font, l.face, Align::Centre);
     // One under the other, above the paytable header.
     EXPECT_GT(face.y, last_y);
-    EXPECT_LT(face.y, layout::paytable_header_y);
+    EXPECT_LT(face.y, p.column().hits->y);
     last_y = face.y;
     shadows.push_back(static_cast<int>(drawn[0] - p.h.texts().data()));
     faces.push_back(static_cast<int>(drawn[1] - p.h.texts().data()));
