@@ -29,17 +29,25 @@ AdTransparent::AdTransparent() : Object("AdTransparent") {
   layer = layout::layer_ad;
 }
 
+// The percentage belongs to the frames that show the summary, drawn or not:
+// kept up here, in the update, it is right in the frame the overlay appears
+// (created by a timer, it updates in that frame) and in frames nobody draws.
+void AdTransparent::on_update(Context& ctx) {
+  if (ctx.world.exists("AdSpinner")) return;
+  GameState& s = ctx.state;
+  // A break needs five staked games since launch, so the divisor is never 0.
+  s.sessionpercent = s.sessionmoney / s.sessionwagered * 100;
+}
+
 void AdTransparent::on_draw(Context& ctx, Canvas& canvas) {
   draw_self(canvas);
   if (ctx.world.exists("AdSpinner")) return;
-  GameState& s = ctx.state;
+  const GameState& s = ctx.state;
   summary_line(canvas, 0, "CURRENT SESSION", orange);
   summary_line(
       canvas, 1,
       "WAGERED: $" + number_text(s.sessionwagered) + "     WON: $" + number_text(s.sessionmoney),
       white);
-  // A break needs five staked games since launch, so the divisor is never 0.
-  s.sessionpercent = s.sessionmoney / s.sessionwagered * 100;
   summary_line(canvas, 2, "PAYBACK PERCENTAGE: " + number_text(s.sessionpercent) + "%", yellow);
 }
 

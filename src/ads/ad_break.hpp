@@ -11,6 +11,7 @@ namespace keno {
 class AdTransparent final : public Object {
  public:
   AdTransparent();
+  void on_update(Context& ctx) override;
   void on_draw(Context& ctx, Canvas& canvas) override;
 };
 

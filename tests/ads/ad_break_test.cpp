@@ -355,6 +355,36 @@ TEST(AdBreak, PercentageFollowsTheFiguresFrameByFrame) {
   EXPECT_EQ(g.texts_of_font(3).back(), "PAYBACK PERCENTAGE: 70%");
 }
 
+TEST(AdBreak, PercentageIsKeptUpInFramesNobodyDraws) {
+  AdGame g;
+  g.to_break();
+  g.s().sessionwagered = 10;
+  g.s().sessionmoney = 3;
+  keno::FrameInput unseen;
+  unseen.skip_draw = true;
+  keno::NullCanvas canvas;
+  g.h.app().frame(unseen, canvas);
+  EXPECT_EQ(g.s().sessionpercent, 30);
+  // Once the spinner has taken the summary's place it is no longer figured.
+  ASSERT_TRUE(g.h.touch("AdContinue"));
+  g.s().sessionmoney = 9;
+  g.h.app().frame(unseen, canvas);
+  g.h.frame();
+  EXPECT_EQ(g.s().sessionpercent, 30);
+}
+
+TEST(AdBreak, TheFrameTheBreakOpensShowsThePercentageOfThatFrame) {
+  AdGame g;
+  for (int i = 0; i < 5; ++i) g.plain_loss();
+  ASSERT_FALSE(g.h.exists("AdTransparent"));
+  g.s().sessionwagered = 8;
+  g.s().sessionmoney = 2;
+  g.h.frame();
+  ASSERT_TRUE(g.h.exists("AdTransparent"));
+  EXPECT_EQ(g.s().sessionpercent, 25);
+  EXPECT_EQ(g.texts_of_font(3).back(), "PAYBACK PERCENTAGE: 25%");
+}
+
 TEST(AdBreak, TouchOnContinueBringsTheSpinnerInPlaceOfTheSummary) {
   AdGame g;
   g.to_break();
