@@ -174,6 +174,8 @@ void PlayRecord::read_text(std::string_view text) {
     const auto wagered = amount(doc.get(section, "wagered"));
     const auto won = amount(doc.get(section, "won"));
     if (!games || !wagered || !won || *games != std::floor(*games)) continue;
+    // Money without a game played is not a record of ours.
+    if (*games == 0 && (*wagered != 0 || *won != 0)) continue;
     spots_[static_cast<std::size_t>(s)] = SpotTotals{*games, *wagered, *won};
   }
 }

@@ -3,14 +3,18 @@
 // makes of a file it cannot trust, and that savedata.ini never notices it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "support/record_support.hpp"
+#include "keno/paytable.hpp"
 #include "runtime/ini.hpp"
-#include "support/save_support.hpp"
 #include "state/play_record.hpp"
+#include "support/record_support.hpp"
+#include "support/save_support.hpp"
 
 namespace {
 
@@ -226,6 +230,7 @@ struct HostileHistory {
   int games_kept;          // of the file's games
   bool set_aside = false;  // the file is kept as history.ini.bad-1
   double spots3_games = 0;
+  double spots3_wagered = 0;
 };
 
 std::vector<HostileHistory> hostile_cases() {
@@ -258,7 +263,8 @@ std::vector<HostileHistory> hostile_cases() {
       {"SpotFiguresNegative", good + "[spots3]\ngames=-4\nwagered=10\nwon=2\n", 1},
       {"SpotFiguresNotNumbers", good + "[spots3]\ngames=4\nwagered=nan\nwon=2\n", 1},
       {"SpotFiguresFractionalGames", good + "[spots3]\ngames=2.5\nwagered=1\nwon=2\n", 1},
-      {"SpotFiguresGood", good + "[spots3]\ngames=4\nwagered=10\nwon=2\n", 1, false, 4},
+      {"SpotMoneyWithoutAGame", good + "[spots3]\ngames=0\nwagered=10\nwon=2\n", 1},
+      {"SpotFiguresGood", good + "[spots3]\ngames=4\nwagered=10\nwon=2\n", 1, false, 4, 10},
       {"NotText", binary, 0, true},
       {"TooLarge", huge, 0, true},
       {"Empty", "", 0},
@@ -285,6 +291,7 @@ TEST_P(HostileHistoryFile, PlayGoesOnWithWhatCanBeTrusted) {
     EXPECT_EQ(value(text, "game" + std::to_string(n), "marks"), "1 2 3") << n;
   EXPECT_FALSE(doc.get("game" + std::to_string(c.games_kept + 2), "balls"));
   EXPECT_EQ(number(value(text, "spots3", "games")), c.spots3_games + 1);
+  EXPECT_EQ(number(value(text, "spots3", "wagered")), c.spots3_wagered + 1);  // $1 a credit
   // What was written reads back as the same record.
   keno::PlayRecord reread(nullptr);
   reread.read_text(text);
@@ -351,6 +358,67 @@ TEST(PlayRecord, HistoryReadsTheSameInConfigparser) {
   EXPECT_EQ(view.numbers.at("spots6/wagered"), t.h.app().record().spots(6).wagered);
   EXPECT_EQ(view.numbers.at("spots6/won"), t.h.app().record().spots(6).won);
   EXPECT_EQ(view.numbers.at("game2/paid"), 75);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever a damaged or hand-edited file holds, what is read is games the
+// machine could have played, and writing them gives a file that reads back
+// as the same record. Texts made from a good file by cutting, doubling and
+// changing pieces of it, with a fixed seed.
+TEST(PlayRecord, ReadsOnlyPlausibleGamesFromAnyTextAndWritesWhatItReads) {
+  keno::PlayRecord good(nullptr);
+  for (int i = 0; i < 10; ++i) {
+    keno::RecalledGame g;
+    g.denom = 25;
+    g.bet = 1 + i % 10;
+    g.marks = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    g.marks.resize(static_cast<std::size_t>(3 + i % 8));
+    for (int k = 0; k < 20; ++k) g.balls[static_cast<std::size_t>(k)] = 80 - k - i;
+    g.bought = i % 2 == 1;
+    if (g.bought) g.extra = {static_cast<int>(g.marks.size()), 30, 31};
+    g.hits = g.bought ? 1 : 0;
+    g.paid = g.bet * keno::Paytable::multiplier(g.spots(), g.hits);
+    ASSERT_TRUE(keno::PlayRecord::plausible(g)) << i;
+    good.add(g, g.bet * 0.25, g.paid * 0.25);
+  }
+  const std::string text = good.text();
+  const std::string pieces[] = {
+      " ",   "0",   "81",    "-1",         "1e3",           "x", "=", "\n", "[game3]\n", "  ",
+      "nan", "3 3", "paid=", "bought=1\n", "extra=1 2 3\n", "#", ";"};
+  std::mt19937 gen(16);
+  for (int round = 0; round < 3000; ++round) {
+    std::string t = text;
+    for (int edits = 1 + static_cast<int>(gen() % 4); edits > 0; --edits) {
+      const std::size_t at = gen() % (t.size() + 1);
+      const std::size_t len = std::min<std::size_t>(gen() % 12, t.size() - at);
+      switch (gen() % 3) {
+        case 0:
+          t.erase(at, len);
+          break;
+        case 1:
+          t.insert(at, pieces[gen() % std::size(pieces)]);
+          break;
+        default:
+          t.insert(at, t.substr(at, len));
+      }
+    }
+    keno::PlayRecord r(nullptr);
+    r.read_text(t);
+    ASSERT_LE(r.games().size(), 10u);
+    for (const keno::RecalledGame& g : r.games()) ASSERT_TRUE(keno::PlayRecord::plausible(g)) << t;
+    for (int s = 3; s <= 10; ++s) {
+      ASSERT_GE(r.spots(s).games, 0);
+      ASSERT_GE(r.spots(s).wagered, 0);
+      ASSERT_TRUE(std::isfinite(r.spots(s).won));
+    }
+    keno::PlayRecord again(nullptr);
+    again.read_text(r.text());
+    ASSERT_EQ(again.games(), r.games()) << t;
+    for (int s = 3; s <= 10; ++s) ASSERT_EQ(again.spots(s), r.spots(s)) << t;
+  }
 }
 
 }  // namespace
