@@ -61,7 +61,7 @@ class Harness {
   void touch_at(double x, double y);  // touch a point, run one frame
   void back_key();                    // press the back key, run one frame
   bool quit_requested() const;
-  std::string screen() const;
+  std::string screen() const;  // "GameStart", "HelpRoom", "ClassicRoom" or "StatsRoom"
 
   keno::GameState& state();
   int count(std::string_view kind_or_name) const;
