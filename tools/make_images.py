@@ -770,7 +770,7 @@ def extraballface_frames(w, h):
 
 MARKER_X0, MARKER_X1 = 690, 850  # clear of the ad texts, the offer and the slots
 # Inside the top band's border lines (y 4 and 88 of the backdrop).
-MARKER_TOP, PLAQUE_Y0, PLAQUE_Y1 = 9, 44, 83
+MARKER_TOP, PLAQUE_Y0, PLAQUE_Y1 = 11, 44, 83
 
 
 def crown_frames(w, h):
