@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "keno/play_record.hpp"
 #include "runtime/world.hpp"
 #include "state/game_state.hpp"
-#include "state/play_record.hpp"
 #include "state/save_file.hpp"
 
 namespace keno {

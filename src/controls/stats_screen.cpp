@@ -9,10 +9,10 @@
 #include "game/layout.hpp"
 #include "keno/par_rules.hpp"
 #include "keno/par_sheet.hpp"
+#include "keno/play_record.hpp"
 #include "runtime/fonts.hpp"
 #include "state/game_state.hpp"
 #include "state/number_text.hpp"
-#include "state/play_record.hpp"
 
 namespace keno {
 namespace {
@@ -211,7 +211,7 @@ void draw_recalled(const RecalledGame& g, int number, Canvas& canvas, double y0)
   draw_board(g, canvas, left, y0 + board_dy);
 
   const double facts_y = y0 + facts_dy;
-  pair(canvas, "CREDIT", denomination(g.denom), lists_label_x, facts_y, facts_width);
+  pair(canvas, "DENOM", denomination(g.denom), lists_label_x, facts_y, facts_width);
   pair(canvas, "BET", number_text(g.bet), lists_label_x + facts_pitch, facts_y, facts_width);
   pair(canvas, "MARKED", number_text(g.spots()), lists_label_x + 2 * facts_pitch, facts_y,
        facts_width);

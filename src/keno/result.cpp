@@ -7,10 +7,10 @@
 #include "game/common.hpp"
 #include "keno/extra_draw.hpp"
 #include "keno/paytable.hpp"
+#include "keno/play_record.hpp"
 #include "keno/start_roll.hpp"
 #include "presentation/marker.hpp"
 #include "state/launch.hpp"
-#include "state/play_record.hpp"
 
 namespace keno {
 namespace {

@@ -149,7 +149,7 @@ TEST_F(ThreeGames, TheRecallShowsTheGamesNewestFirstTwoAPage) {
             (std::vector<std::string>{"8", "9", "40", "41"}));
   EXPECT_EQ(after(texts, "EXTRA DRAW"), "1");
   EXPECT_EQ(after(texts, "PAID"), "116 CREDITS ($29)");
-  EXPECT_EQ(after(texts, "CREDIT"), "25\xC2\xA2");
+  EXPECT_EQ(after(texts, "DENOM"), "25\xC2\xA2");
   // The older game on the page was declined.
   int not_bought = 0;
   for (const TextDraw& u : texts) not_bought += u.text == "NOT BOUGHT";

@@ -14,9 +14,9 @@
 #include "controls/app.hpp"
 #include "game/layout.hpp"
 #include "keno/extra_draw.hpp"
+#include "keno/play_record.hpp"
 #include "runtime/font_metrics.hpp"
 #include "runtime/fonts.hpp"
-#include "state/play_record.hpp"
 #include "support/test_support.hpp"
 
 namespace {

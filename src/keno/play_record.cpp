@@ -1,4 +1,4 @@
-#include "state/play_record.hpp"
+#include "keno/play_record.hpp"
 
 #include <algorithm>
 #include <cmath>

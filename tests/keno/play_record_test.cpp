@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "keno/paytable.hpp"
+#include "keno/play_record.hpp"
 #include "runtime/ini.hpp"
-#include "state/play_record.hpp"
 #include "support/record_support.hpp"
 #include "support/save_support.hpp"
 
