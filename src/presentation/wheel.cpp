@@ -23,6 +23,13 @@ void Wheel::on_update(Context& ctx) {
   frame = 0;
 }
 
+void Wheel::on_draw(Context&, Canvas& canvas) {
+  // At rest it shows its empty frame 0: eighty overlays that draw nothing
+  // need not be drawn at all.
+  if (anim_speed() == 0 && frame == 0) return;
+  draw_self(canvas);
+}
+
 BonusText::BonusText() : Object("BonusText") {
   set_image("bonustext");
   x = layout::bonustext_x;

@@ -63,9 +63,8 @@ void Object::set_velocity(double vx, double vy) {
   if ((vx != 0 || vy != 0) && !moving_listed_ && world_) world_->note_moving(*this);
 }
 
-void Object::set_anim_speed(double speed) {
-  anim_speed_ = speed;
-  if (speed != 0 && !animated_listed_ && world_) world_->note_animated(*this);
+void Object::note_animated_in_world() {
+  world_->note_animated(*this);
 }
 
 void Object::on_draw(Context&, Canvas& canvas) {

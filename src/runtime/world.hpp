@@ -83,7 +83,12 @@ class Object {
   std::string_view image_name() const;
   double frame = 0;
   // Image frames per screen frame (0: the frame stands still).
-  void set_anim_speed(double speed);
+  // Inline: every cell's overlay sets its speed every frame, mostly to what
+  // it already was.
+  void set_anim_speed(double speed) {
+    anim_speed_ = speed;
+    if (speed != 0 && !animated_listed_ && world_) note_animated_in_world();
+  }
   double anim_speed() const { return anim_speed_; }
 
  private:
@@ -140,6 +145,7 @@ class Object {
 
  private:
   friend class World;
+  void note_animated_in_world();
   std::string kind_;
   std::string name_;
   int number_ = 0;

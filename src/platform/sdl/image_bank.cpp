@@ -3,10 +3,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <fstream>
 #ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #endif
 
@@ -16,124 +20,397 @@ namespace keno::sdl {
 
 namespace {
 
-struct Alpha {
-  bool opaque = true;
-  std::vector<bool> empty_frames;
-};
-
-// Which frames of a strip show nothing, and whether any pixel is see-through.
-Alpha scan_alpha(SDL_Surface& argb, int frames, int frame_width) {
-  Alpha result;
-  result.empty_frames.assign(static_cast<std::size_t>(frames), true);
-  SDL_LockSurface(&argb);
-  for (int y = 0; y < argb.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
-    for (int x = 0; x < argb.w; ++x) {
-      const Uint32 a = row[x] >> 24;
-      if (a != 255) result.opaque = false;
-      if (a != 0) result.empty_frames[static_cast<std::size_t>(x / frame_width)] = false;
-    }
-  }
-  SDL_UnlockSurface(&argb);
-  return result;
+const keno::ImageInfo& info_of(std::size_t image) {
+  return keno::image_table()[image];
 }
 
-}  // namespace
+std::filesystem::path file_of(const std::filesystem::path& dir, std::size_t image) {
+  return dir / (std::string(info_of(image).name) + ".png");
+}
 
-namespace {
+std::size_t frame_bytes(const keno::ImageInfo& info) {
+  return static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) * 4;
+}
+
+std::string size_problem(const std::filesystem::path& path, long w, long h,
+                         const keno::ImageInfo& info) {
+  return "image " + path.string() + " is " + std::to_string(w) + "x" + std::to_string(h) +
+         ", expected " + std::to_string(info.frames * info.width) + "x" +
+         std::to_string(info.height) + " (" + std::to_string(info.frames) + " frames of " +
+         std::to_string(info.width) + "x" + std::to_string(info.height) + ")";
+}
+
+// The file is there, is a PNG and has the size of its table entry: read from
+// its header alone, so that the start does not wait for every picture.
+std::string check_header(const std::filesystem::path& path, const keno::ImageInfo& info) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return "missing image " + path.string();
+  std::ifstream in(path, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!in || !std::equal(std::begin(signature), std::end(signature), head.begin()) ||
+      !std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
+    return "cannot read image " + path.string() + ": not a PNG file";
+  const auto big_endian = [&](std::size_t at) {
+    return (static_cast<long>(head[at]) << 24) | (static_cast<long>(head[at + 1]) << 16) |
+           (static_cast<long>(head[at + 2]) << 8) | static_cast<long>(head[at + 3]);
+  };
+  const long w = big_endian(16), h = big_endian(20);
+  if (w != info.frames * info.width || h != info.height) return size_problem(path, w, h, info);
+  return {};
+}
 
 struct Decoded {
-  SurfacePtr argb;
-  Alpha alpha;
+  SurfacePtr pixels;
+  // A screen picture with a palette and no see-through colour is kept as it
+  // was read, a quarter of its size, and expanded when its screen is shown.
+  SurfacePtr indexed;
+  SurfacePtr source;  // holds the pixels `pixels` shows, where it only shows them
+  bool opaque = false;
+  std::vector<char> empty_frames;
   std::string problem;
 };
 
-// Reads one file of the table and checks it against its entry. Touches no
-// renderer, so files can be decoded side by side.
-Decoded decode(const keno::ImageInfo& info, const std::filesystem::path& image_dir) {
-  Decoded out;
-  const std::filesystem::path path = image_dir / (std::string(info.name) + ".png");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    out.problem = "missing image " + path.string();
-    return out;
+// Which frames of a strip show nothing, and whether every pixel is opaque.
+void scan_alpha(const SDL_Surface& argb, int frames, int frame_width, Decoded& out) {
+  out.opaque = true;
+  out.empty_frames.assign(static_cast<std::size_t>(frames), 1);
+  for (int y = 0; y < argb.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    for (int f = 0; f < frames; ++f) {
+      const Uint32* px = row + static_cast<std::ptrdiff_t>(f) * frame_width;
+      Uint32 all = 0xFF000000u, any = 0;
+      for (int x = 0; x < frame_width; ++x) {
+        all &= px[x];
+        any |= px[x];
+      }
+      if ((all >> 24) != 0xFF) out.opaque = false;
+      if ((any >> 24) != 0) out.empty_frames[static_cast<std::size_t>(f)] = 0;
+    }
   }
+}
+
+// A picture without an alpha channel (the palette backgrounds) is opaque
+// whatever its pixels.
+bool has_no_alpha(const SDL_Surface& s) {
+  if (SDL_HasColorKey(const_cast<SDL_Surface*>(&s))) return false;
+  if (s.format->palette) {
+    for (int i = 0; i < s.format->palette->ncolors; ++i)
+      if (s.format->palette->colors[i].a != 255) return false;
+    return true;
+  }
+  return s.format->Amask == 0;
+}
+
+// A palette picture in `format` (32 bits a pixel), through a table of the
+// palette's colours in that format.
+SurfacePtr expand(SDL_Surface& indexed, Uint32 format) {
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, indexed.w, indexed.h, 32, format));
+  if (!out) return out;
+  std::array<Uint32, 256> colour{};
+  const SDL_Palette& palette = *indexed.format->palette;
+  for (int i = 0; i < palette.ncolors && i < 256; ++i) {
+    const SDL_Color& c = palette.colors[i];
+    colour[static_cast<std::size_t>(i)] = SDL_MapRGBA(out->format, c.r, c.g, c.b, c.a);
+  }
+  for (int y = 0; y < indexed.h; ++y) {
+    const Uint8* from =
+        static_cast<const Uint8*>(indexed.pixels) + static_cast<std::ptrdiff_t>(y) * indexed.pitch;
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * out->pitch);
+    for (int x = 0; x < indexed.w; ++x) to[x] = colour[from[x]];
+  }
+  return out;
+}
+
+// Reads one file of the table into pixels ready for a texture: ARGB8888, or
+// `opaque_format` when no pixel is see-through. A screen picture with a
+// palette is kept as read (`indexed`) when `keep_indexed`; any other screen
+// picture is left for its first use then (no pixels, no problem). Touches no
+// renderer, so files can be decoded side by side.
+Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaque_format,
+               bool keep_indexed = false) {
+  const keno::ImageInfo& info = info_of(image);
+  const std::filesystem::path path = file_of(dir, image);
+  Decoded out;
   SurfacePtr surface(IMG_Load(path.c_str()));
   if (!surface) {
     out.problem = "cannot read image " + path.string() + ": " + IMG_GetError();
     return out;
   }
-  const int want_w = info.frames * info.width;
-  if (surface->w != want_w || surface->h != info.height) {
-    out.problem = "image " + path.string() + " is " + std::to_string(surface->w) + "x" +
-                  std::to_string(surface->h) + ", expected " + std::to_string(want_w) + "x" +
-                  std::to_string(info.height) + " (" + std::to_string(info.frames) + " frames of " +
-                  std::to_string(info.width) + "x" + std::to_string(info.height) + ")";
+  if (surface->w != info.frames * info.width || surface->h != info.height) {
+    out.problem = size_problem(path, surface->w, surface->h, info);
     return out;
   }
-  out.argb.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!out.argb) {
-    out.problem = "cannot read image " + path.string() + ": " + SDL_GetError();
+  const bool palette = surface->format->BitsPerPixel == 8 && surface->format->palette;
+  if (has_no_alpha(*surface)) {
+    out.opaque = true;
+    out.empty_frames.assign(static_cast<std::size_t>(info.frames), 0);
+    if (palette && keep_indexed) {
+      out.indexed = std::move(surface);
+      return out;
+    }
+    // SDL's own conversion of a palette costs several times this.
+    if (palette && SDL_BYTESPERPIXEL(opaque_format) == 4)
+      out.pixels = expand(*surface, opaque_format);
+    else
+      out.pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), opaque_format, 0));
+  } else if (keep_indexed) {
     return out;
+  } else {
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+      // What PNG decoding gives: red and blue swapped where they lie, rather
+      // than a second copy of the picture.
+      for (int y = 0; y < surface->h; ++y) {
+        auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+          px[x] = (px[x] & 0xFF00FF00u) | ((px[x] >> 16) & 0xFFu) | ((px[x] & 0xFFu) << 16);
+      }
+      out.pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+          surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888));
+      out.source = std::move(surface);
+    } else {
+      out.pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    if (out.pixels) {
+      scan_alpha(*out.pixels, info.frames, info.width, out);
+      if (out.opaque && opaque_format != SDL_PIXELFORMAT_ARGB8888)
+        out.pixels.reset(SDL_ConvertSurfaceFormat(out.pixels.get(), opaque_format, 0));
+    }
   }
-  out.alpha = scan_alpha(*out.argb, info.frames, info.width);
+  if (!out.pixels) out.problem = "cannot read image " + path.string() + ": " + SDL_GetError();
   return out;
 }
 
 }  // namespace
 
+// Decodes images ahead of their first draw, on helper threads where there are
+// threads. An image is decoded once, by whoever comes to it first.
+struct ImageBank::Decoder {
+  Decoder(std::filesystem::path image_dir, Uint32 format, std::vector<std::size_t> ahead,
+          std::vector<char> screen_pictures)
+      : dir(std::move(image_dir)),
+        opaque_format(format),
+        screen(std::move(screen_pictures)),
+        state(keno::image_table().size(), Waiting),
+        out(keno::image_table().size()),
+        queue(std::move(ahead)) {
+#ifndef __EMSCRIPTEN__
+    const unsigned helpers = 1;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back([this] { run(); });
+#else
+    // No threads: what would be decoded ahead is decoded now.
+    for (std::size_t i : queue) {
+      out[i] = decode(i, dir, opaque_format, screen[i]);
+      state[i] = Done;
+    }
+#endif
+  }
+  ~Decoder() {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    taken_changed.notify_all();
+    for (std::thread& t : threads) t.join();
+#endif
+  }
+
+  enum State : char { Waiting, Busy, Done, Taken };
+
+  // Image `i`, decoded here unless a helper has done it or is doing it.
+  Decoded take(std::size_t i) {
+#ifndef __EMSCRIPTEN__
+    std::unique_lock lock(mutex);
+    done_changed.wait(lock, [&] { return state[i] != Busy; });
+#endif
+    const State was = state[i];
+    state[i] = Taken;
+    if (was == Done) {
+#ifndef __EMSCRIPTEN__
+      --waiting_textures;
+      taken_changed.notify_all();
+#endif
+      return std::move(out[i]);
+    }
+#ifndef __EMSCRIPTEN__
+    lock.unlock();
+#endif
+    return decode(i, dir, opaque_format, screen[i]);
+  }
+
+  // Images a helper has finished that nobody has taken yet.
+  std::vector<std::size_t> finished() {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard lock(mutex);
+#endif
+    std::vector<std::size_t> list;
+    for (std::size_t i : queue)
+      if (state[i] == Done) list.push_back(i);
+    return list;
+  }
+
+  // Nothing is left for the helpers to do.
+  bool all_decoded() {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard lock(mutex);
+#endif
+    return std::none_of(queue.begin(), queue.end(),
+                        [&](std::size_t i) { return state[i] == Waiting || state[i] == Busy; });
+  }
+
+  // Image `i` is to be decoded afresh when next taken (it was let go).
+  void forget(std::size_t i) {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard lock(mutex);
+#endif
+    if (state[i] != Busy) state[i] = Taken;
+  }
+
+  const std::filesystem::path dir;
+  const Uint32 opaque_format;
+  const std::vector<char> screen;  // by image: a screen picture
+  std::vector<State> state;
+  std::vector<Decoded> out;
+  std::vector<std::size_t> queue;
+
+ private:
+#ifndef __EMSCRIPTEN__
+  void run() {
+    for (;;) {
+      std::size_t i = 0;
+      {
+        std::unique_lock lock(mutex);
+        // No more than a few decoded images wait for their texture at a time:
+        // pixels are held twice only briefly.
+        taken_changed.wait(lock, [&] { return stop || waiting_textures < max_waiting; });
+        while (next < queue.size() && state[queue[next]] != Waiting) ++next;
+        if (stop || next == queue.size()) return;
+        i = queue[next++];
+        state[i] = Busy;
+      }
+      Decoded d = decode(i, dir, opaque_format, screen[i]);
+      {
+        std::lock_guard lock(mutex);
+        out[i] = std::move(d);
+        state[i] = Done;
+        ++waiting_textures;
+      }
+      done_changed.notify_all();
+    }
+  }
+
+  static constexpr int max_waiting = 8;
+  std::mutex mutex;
+  std::condition_variable done_changed;
+  std::condition_variable taken_changed;
+  int waiting_textures = 0;
+  std::vector<std::thread> threads;
+  std::size_t next = 0;
+  bool stop = false;
+#endif
+};
+
+ImageBank::ImageBank() = default;
+ImageBank::~ImageBank() {
+  // The helpers go first: they write into the decoder's own slots only.
+  decoder_.reset();
+}
+ImageBank::ImageBank(ImageBank&&) noexcept = default;
+ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
+  decoder_.reset();
+  images_ = std::move(other.images_);
+  decoder_ = std::move(other.decoder_);
+  renderer_ = other.renderer_;
+  software_ = other.software_;
+  scaled_for_ = other.scaled_for_;
+  paint_ = other.paint_;
+  return *this;
+}
+
 void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_dir,
                      std::vector<std::string>& problems) {
+  decoder_.reset();
+  renderer_ = renderer;
   const auto table = keno::image_table();
-  std::vector<Decoded> decoded(table.size());
-  // Decoding two hundred PNGs is most of the time to the first frame: spread
-  // it over a few threads where there are threads.
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next++) < table.size();) decoded[i] = decode(table[i], image_dir);
-  };
-#ifdef __EMSCRIPTEN__
-  work();
-#else
-  const unsigned helpers = std::min(3u, std::thread::hardware_concurrency() / 2);
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-#endif
-
   images_.clear();
   images_.resize(table.size());
   scaled_for_ = 0;
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    Decoded& d = decoded[i];
-    if (!d.problem.empty()) {
-      problems.push_back(std::move(d.problem));
-      continue;
-    }
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, d.argb.get()));
-    if (!texture) {
-      problems.push_back("cannot make a texture of image " + std::string(table[i].name) + ": " +
-                         SDL_GetError());
-      continue;
-    }
-    // Every blended pixel costs, most of all on the software renderer: opaque
-    // images (the backgrounds) are copied unblended, and empty frames (an
-    // overlay at rest) are not drawn at all.
-    SDL_SetTextureBlendMode(texture.get(),
-                            d.alpha.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    images_[i].texture = std::move(texture);
-    images_[i].empty_frames = std::move(d.alpha.empty_frames);
-    if (software_) images_[i].pixels = std::move(d.argb);
+  // The software renderer copies an opaque image onto the window without a
+  // conversion only when both have the same pixel format.
+  Uint32 opaque_format = SDL_PIXELFORMAT_ARGB8888;
+  if (software_) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 window_format = window ? SDL_GetWindowPixelFormat(window) : 0;
+    if (window_format == SDL_PIXELFORMAT_RGB888 || window_format == SDL_PIXELFORMAT_ARGB8888)
+      opaque_format = window_format;
   }
+  std::vector<std::size_t> ahead;
+  std::vector<char> screen(table.size(), 0);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    std::string problem = check_header(file_of(image_dir, i), table[i]);
+    if (!problem.empty()) {
+      problems.push_back(std::move(problem));
+      images_[i].failed = true;
+      continue;
+    }
+    images_[i].screen_picture = frame_bytes(table[i]) >= screen_picture_bytes;
+    screen[i] = images_[i].screen_picture ? 1 : 0;
+    ahead.push_back(i);
+  }
+  decoder_ =
+      std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead), std::move(screen));
+}
+
+ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer) {
+  if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || !decoder_) return nullptr;
+  const auto i = static_cast<std::size_t>(image);
+  Image& img = images_[i];
+  img.last_use = paint_;
+  if (img.texture) return &img;
+  if (img.failed) return nullptr;
+  Decoded d;
+  if (!img.indexed) {
+    d = decoder_->take(i);
+    // A screen picture without a palette is read whole on first use.
+    if (d.problem.empty() && !d.pixels && !d.indexed)
+      d = decode(i, decoder_->dir, decoder_->opaque_format);
+    img.indexed = std::move(d.indexed);
+  }
+  if (img.indexed) {
+    d.pixels = expand(*img.indexed, decoder_->opaque_format);
+    d.opaque = true;
+    d.empty_frames.assign(static_cast<std::size_t>(info_of(i).frames), 0);
+    if (!d.pixels) d.problem = "cannot expand image " + file_of(decoder_->dir, i).string();
+  }
+  if (d.problem.empty()) {
+    img.texture.reset(SDL_CreateTextureFromSurface(renderer, d.pixels.get()));
+    if (!img.texture)
+      d.problem = "cannot make a texture of image " + file_of(decoder_->dir, i).string() + ": " +
+                  SDL_GetError();
+  }
+  if (!d.problem.empty()) {
+    std::fprintf(stderr, "keno: %s\n", d.problem.c_str());
+    img.failed = true;
+    return nullptr;
+  }
+  // Every blended pixel costs, most of all on the software renderer: opaque
+  // images (the backgrounds) are copied unblended, and empty frames (an
+  // overlay at rest) are not drawn at all.
+  SDL_SetTextureBlendMode(img.texture.get(), d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  img.empty_frames = std::move(d.empty_frames);
+  return &img;
 }
 
 ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
                                        SDL_Renderer* renderer) {
-  if (!software_ || !img.pixels || scale == 1 || scale > max_prescale) return nullptr;
+  if (!software_ || scale == 1 || scale > max_prescale) return nullptr;
   if (scale != scaled_for_) {
     // The window changed size: the copies of the old size go.
     for (Image& other : images_) {
@@ -144,7 +421,12 @@ ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
   }
   if (img.scaled) return &img;
   if (img.scale_failed) return nullptr;
-  const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
+  img.scale_failed = true;  // until it succeeds
+  // The texture cannot be read back: the file is decoded again to scale from.
+  const Decoded d =
+      decode(static_cast<std::size_t>(image), decoder_->dir, SDL_PIXELFORMAT_ARGB8888);
+  if (!d.problem.empty()) return nullptr;
+  const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int fw = std::max(1, static_cast<int>(std::lround(info.width * scale)));
   const int fh = std::max(1, static_cast<int>(std::lround(info.height * scale)));
   SurfacePtr out(
@@ -154,13 +436,11 @@ ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
   for (int f = 0; ok && f < info.frames; ++f) {
     const SDL_Rect src{f * info.width, 0, info.width, info.height};
     SDL_Rect dst{f * fw, 0, fw, fh};
-    ok = SDL_SoftStretchLinear(img.pixels.get(), &src, out.get(), &dst) == 0;
+    ok = SDL_SoftStretchLinear(d.pixels.get(), &src, out.get(), &dst) == 0;
   }
   if (ok) img.scaled.reset(SDL_CreateTextureFromSurface(renderer, out.get()));
-  if (!img.scaled) {
-    img.scale_failed = true;
-    return nullptr;
-  }
+  if (!img.scaled) return nullptr;
+  img.scale_failed = false;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(img.texture.get(), &mode);
   SDL_SetTextureBlendMode(img.scaled.get(), mode);
@@ -169,12 +449,45 @@ ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
   return &img;
 }
 
+ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, double x, double y,
+                                 double xscale, double yscale) {
+  Box box;
+  if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return box;
+  Image& img = images_[static_cast<std::size_t>(image)];
+  img.last_use = paint_;
+  if (img.failed || xscale == 0 || yscale == 0) return box;
+  const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
+  const int f = ((frame % info.frames) + info.frames) % info.frames;
+  if (img.texture && img.empty_frames[static_cast<std::size_t>(f)]) return box;
+  if (xscale == 1 && yscale == 1 && (vp.scale == 1 || img.scaled)) {
+    const int w = vp.scale == 1 ? info.width : img.scaled_w;
+    const int h = vp.scale == 1 ? info.height : img.scaled_h;
+    box.rect = {static_cast<int>(std::lround(vp.x + x * vp.scale)),
+                static_cast<int>(std::lround(vp.y + y * vp.scale)), w, h};
+    return box;
+  }
+  // Scaled or mirrored: drawn whole wherever any of it is drawn. One pixel
+  // more on every side covers a prescaled copy made at this paint.
+  const double w = info.width * std::abs(xscale);
+  const double h = info.height * std::abs(yscale);
+  const double left = xscale < 0 ? x - w : x;
+  const double top = yscale < 0 ? y - h : y;
+  const int px1 = static_cast<int>(std::floor(vp.x + left * vp.scale)) - 1;
+  const int py1 = static_cast<int>(std::floor(vp.y + top * vp.scale)) - 1;
+  const int px2 = static_cast<int>(std::ceil(vp.x + (left + w) * vp.scale)) + 1;
+  const int py2 = static_cast<int>(std::ceil(vp.y + (top + h) * vp.scale)) + 1;
+  box.rect = {px1, py1, px2 - px1, py2 - py1};
+  box.exact = false;
+  return box;
+}
+
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
                      double y, double xscale, double yscale) {
-  if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
-  Image& img = images_[static_cast<std::size_t>(image)];
-  if (!img.texture || xscale == 0 || yscale == 0) return;
-  const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
+  if (xscale == 0 || yscale == 0) return;
+  Image* found = ready(image, renderer);
+  if (!found) return;
+  Image& img = *found;
+  const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int f = ((frame % info.frames) + info.frames) % info.frames;
   if (img.empty_frames[static_cast<std::size_t>(f)]) return;
 
@@ -213,6 +526,50 @@ void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int 
     SDL_RenderCopyEx(renderer, img.texture.get(), &src, &dst, 0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
+  if (!decoder_) return;
+  for (std::size_t i : decoder_->finished()) {
+    if (at_most == 0) return;
+    --at_most;
+    Image& img = images_[i];
+    if (!img.screen_picture) {
+      const std::uint64_t used = img.last_use;
+      ready(static_cast<int>(i), renderer);
+      img.last_use = used;
+      continue;
+    }
+    // A screen picture waits for its screen, kept as read.
+    Decoded d = decoder_->take(i);
+    img.indexed = std::move(d.indexed);
+  }
+}
+
+void ImageBank::end_paint(SDL_Renderer* renderer) {
+  if (!decoder_) return;
+  adopt_decoded(renderer, adopt_per_paint);
+  ++paint_;
+  for (std::size_t i = 0; i < images_.size(); ++i) {
+    Image& img = images_[i];
+    if (!img.screen_picture || !img.texture || paint_ - img.last_use <= idle_paints) continue;
+    img.texture.reset();
+    img.scaled.reset();
+    if (!img.indexed) decoder_->forget(i);
+  }
+}
+
+void ImageBank::finish_decoding() {
+  while (decoder_ && !decoder_->all_decoded()) {
+    adopt_decoded(renderer_, images_.size());
+    SDL_Delay(1);
+  }
+  adopt_decoded(renderer_, images_.size());
+}
+
+std::size_t ImageBank::textures_held() const {
+  return static_cast<std::size_t>(std::count_if(
+      images_.begin(), images_.end(), [](const Image& i) { return i.texture != nullptr; }));
 }
 
 }  // namespace keno::sdl

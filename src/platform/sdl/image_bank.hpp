@@ -1,14 +1,26 @@
 // The images of the image table as textures: assets/images/<name>.png, a
 // horizontal strip of `frames` frames of width x height each.
 //
+// Every image is held once, as its texture. At start only the files' headers
+// are checked; an image is decoded when it is first drawn, or before that by
+// helper threads (where there are threads), so that the first frame waits
+// only for its own images. Pictures as large as a screen (the backgrounds)
+// are held as textures only while in use: a palette picture is kept as read
+// (a quarter of the size) and expanded when its screen is shown; one without
+// a palette is read when first drawn. Their textures go once no frame has
+// drawn them for a while (their screen left).
+//
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window larger than 960x640 scales every image every frame. There each
 // image is scaled once for the window's scale when first drawn at it, and
 // drawn unscaled from then on (up to `max_prescale`, beyond which the copies
-// would cost more memory than they save time).
+// would cost more memory than they save time). Opaque images are kept in the
+// window's own pixel format there, so that copying one is a plain copy.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +31,14 @@ namespace keno::sdl {
 
 class ImageBank {
  public:
-  // Loads every image of the table. A file that is missing, unreadable or not
+  ImageBank();
+  ~ImageBank();
+  ImageBank(ImageBank&&) noexcept;
+  ImageBank& operator=(ImageBank&&) noexcept;
+
+  // Checks every image of the table. A file that is missing, not a PNG or not
   // the size the table gives adds a message naming it to `problems`; the
-  // image then draws as nothing.
+  // image then draws as nothing. Textures made before are let go.
   void load(SDL_Renderer* renderer, const std::filesystem::path& image_dir,
             std::vector<std::string>& problems);
 
@@ -30,22 +47,60 @@ class ImageBank {
   void draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x, double y,
             double xscale, double yscale);
 
+  // The output pixels such a draw may touch (empty when it draws nothing), and
+  // whether it is a plain copy, which drawn clipped gives exactly the pixels
+  // it gives drawn whole. Marks the image as in use for this paint.
+  struct Box {
+    SDL_Rect rect{0, 0, 0, 0};
+    bool exact = true;
+  };
+  Box bounds(const Viewport& vp, int image, int frame, double x, double y, double xscale,
+             double yscale);
+
+  // Call once per painted frame: textures are made of some of what the
+  // helpers decoded, and screen pictures no frame has used for `idle_paints`
+  // paints are let go.
+  void end_paint(SDL_Renderer* renderer);
+  // Makes textures of up to `at_most` images the helpers have decoded, so
+  // that none waits for its first draw (call between frames).
+  void adopt_decoded(SDL_Renderer* renderer, std::size_t at_most);
+
+  // How many images are held as textures (for tests and the developer).
+  std::size_t textures_held() const;
+  // Waits until everything decoded ahead is decoded and made a texture of
+  // (benchmarks).
+  void finish_decoding();
+
   static constexpr double max_prescale = 2.0;
+  // Images whose frame is this large (decoded) are screen pictures, held only
+  // while in use.
+  static constexpr std::size_t screen_picture_bytes = 2 << 20;
+  static constexpr std::uint64_t idle_paints = 120;
+  static constexpr std::size_t adopt_per_paint = 24;
 
  private:
   struct Image {
     TexturePtr texture;
-    std::vector<bool> empty_frames;  // wholly transparent: nothing to draw
-    SurfacePtr pixels;               // kept to scale from (software renderer)
+    SurfacePtr indexed;              // a screen picture's palette pixels, kept to expand
+    std::vector<char> empty_frames;  // wholly transparent: nothing to draw
+    bool screen_picture = false;
+    bool failed = false;  // could not be decoded: draws nothing
+    std::uint64_t last_use = 0;
     TexturePtr scaled;               // at scaled_for_, made when first needed
     int scaled_w = 0, scaled_h = 0;  // of one frame
     bool scale_failed = false;
   };
+  struct Decoder;
+
+  Image* ready(int image, SDL_Renderer* renderer);
   Image* prescaled(Image& img, int image, double scale, SDL_Renderer* renderer);
 
   std::vector<Image> images_;  // by image-table index
+  std::unique_ptr<Decoder> decoder_;
+  SDL_Renderer* renderer_ = nullptr;  // of the last load
   bool software_ = false;
   double scaled_for_ = 0;
+  std::uint64_t paint_ = 0;
 };
 
 }  // namespace keno::sdl

@@ -6,16 +6,117 @@
 
 namespace keno::sdl {
 
+namespace {
+
+// A rectangle command's pixels: whole pixels at both edges.
+SDL_Rect rect_pixels(const Viewport& vp, const keno::RectDraw& c) {
+  const double x1 = std::round(vp.x + std::min(c.x1, c.x2) * vp.scale);
+  const double y1 = std::round(vp.y + std::min(c.y1, c.y2) * vp.scale);
+  const double x2 = std::round(vp.x + std::max(c.x1, c.x2) * vp.scale);
+  const double y2 = std::round(vp.y + std::max(c.y1, c.y2) * vp.scale);
+  return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+          static_cast<int>(y2 - y1)};
+}
+
+bool empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect united(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
+  const int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
+  return {x1, y1, x2 - x1, y2 - y1};
+}
+
+long area(const SDL_Rect& r) {
+  return static_cast<long>(r.w) * r.h;
+}
+
+// Overlapping areas become one, and so do two whose union costs little more
+// than the two apart (fewer passes over the frame's commands).
+void merge(std::vector<SDL_Rect>& areas) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        const SDL_Rect u = united(areas[i], areas[j]);
+        if (!overlaps(areas[i], areas[j]) && area(u) > (area(areas[i]) + area(areas[j])) * 5 / 4)
+          continue;
+        areas[i] = u;
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
                    std::vector<std::string>& problems) {
   images_.load(renderer, asset_dir / "images", problems);
   text_.load(asset_dir / "fonts", problems);
+  SDL_RendererInfo info;
+  keeps_picture_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  window_valid_ = false;
 }
 
 void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
                      std::vector<std::string>& problems) {
   text_.clear();
   images_.load(renderer, asset_dir / "images", problems);
+  window_valid_ = false;
+}
+
+Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
+                             const DrawCommand& command) {
+  return std::visit(
+      [&](const auto& c) -> Box {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, ImageDraw>) {
+          const ImageBank::Box b =
+              images_.bounds(vp, c.image, c.frame, c.x, c.y, c.xscale, c.yscale);
+          return {b.rect, b.exact};
+        } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
+          const TextCache::Box b = text_.bounds(renderer, vp, c);
+          return {b.rect, b.exact};
+        } else {
+          const SDL_Rect r = rect_pixels(vp, c);
+          return {empty(r) ? SDL_Rect{0, 0, 0, 0} : r, true};
+        }
+      },
+      command);
+}
+
+void Painter::draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command) {
+  std::visit(
+      [&](const auto& c) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, ImageDraw>) {
+          images_.draw(renderer, vp, c.image, c.frame, c.x, c.y, c.xscale, c.yscale);
+        } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
+          text_.draw(renderer, vp, c);
+        } else {
+          const SDL_Rect r = rect_pixels(vp, c);
+          if (empty(r)) return;
+          SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.colour >> 16),
+                                 static_cast<Uint8>(c.colour >> 8), static_cast<Uint8>(c.colour),
+                                 255);
+          SDL_RenderFillRect(renderer, &r);
+        }
+      },
+      command);
 }
 
 void Painter::paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame) {
@@ -27,33 +128,93 @@ void Painter::paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayLis
   if (vp.w <= 0 || vp.h <= 0) return;
   const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
   SDL_RenderSetClipRect(renderer, &clip);
-
-  for (const DrawCommand& command : frame.commands()) {
-    std::visit(
-        [&](const auto& c) {
-          using T = std::decay_t<decltype(c)>;
-          if constexpr (std::is_same_v<T, ImageDraw>) {
-            images_.draw(renderer, vp, c.image, c.frame, c.x, c.y, c.xscale, c.yscale);
-          } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
-            text_.draw(renderer, vp, c);
-          } else {
-            const double x1 = std::round(vp.x + std::min(c.x1, c.x2) * vp.scale);
-            const double y1 = std::round(vp.y + std::min(c.y1, c.y2) * vp.scale);
-            const double x2 = std::round(vp.x + std::max(c.x1, c.x2) * vp.scale);
-            const double y2 = std::round(vp.y + std::max(c.y1, c.y2) * vp.scale);
-            const SDL_Rect r{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
-                             static_cast<int>(y2 - y1)};
-            if (r.w <= 0 || r.h <= 0) return;
-            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.colour >> 16),
-                                   static_cast<Uint8>(c.colour >> 8), static_cast<Uint8>(c.colour),
-                                   255);
-            SDL_RenderFillRect(renderer, &r);
-          }
-        },
-        command);
-  }
+  for (const DrawCommand& command : frame.commands()) draw(renderer, vp, command);
   SDL_RenderSetClipRect(renderer, nullptr);
   text_.end_paint();
+  images_.end_paint(renderer);
+}
+
+bool Painter::changed_areas(const Viewport& vp, const DisplayList& frame,
+                            std::vector<SDL_Rect>& areas) {
+  const auto& now = frame.commands();
+  const auto& before = window_frame_.commands();
+  const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
+  const auto mark = [&](const Box& b) {
+    SDL_Rect r;
+    if (!empty(b.rect) && SDL_IntersectRect(&b.rect, &clip, &r)) areas.push_back(r);
+  };
+  // Walks both lists in step; where they part, a command that came (or went)
+  // is passed over when the next one lines up again, otherwise both mark.
+  std::size_t i = 0, j = 0;
+  while (i < before.size() || j < now.size()) {
+    if (i < before.size() && j < now.size() && before[i] == now[j]) {
+      ++i, ++j;
+    } else if (j + 1 < now.size() && i < before.size() && before[i] == now[j + 1]) {
+      mark(boxes_[j++]);
+    } else if (i + 1 < before.size() && j < now.size() && before[i + 1] == now[j]) {
+      mark(window_boxes_[i++]);
+    } else {
+      if (i < before.size()) mark(window_boxes_[i++]);
+      if (j < now.size()) mark(boxes_[j++]);
+    }
+  }
+  merge(areas);
+  // A draw that is not a plain copy is painted whole wherever it is painted:
+  // the area it touches grows to hold it, until no area cuts one.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (SDL_Rect& a : areas) {
+      for (const Box& b : boxes_) {
+        if (b.exact || empty(b.rect) || !overlaps(a, b.rect)) continue;
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&b.rect, &clip, &inside) || contains(a, inside)) continue;
+        a = united(a, inside);
+        grew = true;
+      }
+    }
+    if (grew) merge(areas);
+  }
+  long total = 0;
+  for (const SDL_Rect& a : areas) total += area(a);
+  // Most of the picture changed: one whole paint costs less.
+  return total * 2 < area(clip);
+}
+
+void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                           bool whole) {
+  boxes_.clear();
+  boxes_.reserve(frame.commands().size());
+  for (const DrawCommand& command : frame.commands())
+    boxes_.push_back(bounds(renderer, vp, command));
+
+  std::vector<SDL_Rect> areas;
+  const bool same_place = window_valid_ && vp.x == window_vp_.x && vp.y == window_vp_.y &&
+                          vp.w == window_vp_.w && vp.h == window_vp_.h &&
+                          vp.scale == window_vp_.scale;
+  if (whole || !keeps_picture_ || !same_place || vp.w <= 0 || vp.h <= 0 ||
+      !changed_areas(vp, frame, areas)) {
+    paint(renderer, vp, frame);
+    ++whole_paints_;
+  } else {
+    SDL_RenderSetViewport(renderer, nullptr);
+    for (const SDL_Rect& a : areas) {
+      SDL_RenderSetClipRect(renderer, &a);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer, &a);
+      const auto& commands = frame.commands();
+      for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!empty(boxes_[i].rect) && overlaps(a, boxes_[i].rect)) draw(renderer, vp, commands[i]);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    text_.end_paint();
+    images_.end_paint(renderer);
+    ++partial_paints_;
+  }
+  window_frame_ = frame;
+  window_boxes_.swap(boxes_);
+  window_vp_ = vp;
+  window_valid_ = true;
 }
 
 }  // namespace keno::sdl

@@ -1,5 +1,14 @@
 // Paints a kept frame (a DisplayList) with SDL_Renderer into the current
 // render target: the window, or a texture for a screenshot.
+//
+// Into the window of the software renderer, whose picture stays in place
+// between presents, a frame is painted only where it differs from the one
+// painted before: every command of either frame that changed marks its
+// pixels, and there the new frame is painted again, clipped. A clipped plain
+// copy gives exactly the pixels of a whole one; a scaled or stretched draw
+// that a marked area touches widens the area to take it whole. The picture
+// is the same as a whole paint's, pixel for pixel. On other renderers (the
+// GPU ones, whose buffers do not keep the last picture) every paint is whole.
 #pragma once
 
 #include <filesystem>
@@ -27,11 +36,40 @@ class Painter {
   // inside `vp`, clipped to it.
   void paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame);
 
+  // Paints the frame into the window (the current target must be the
+  // window), only what changed since the last call where the renderer keeps
+  // the window's picture. `whole`: the window's picture is not that of the
+  // last call (resized, uncovered, painted over by someone else).
+  void paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                    bool whole);
+
   TextCache& text_cache() { return text_; }
+  ImageBank& images() { return images_; }
+  // Paints of the window that were partial, and whole (for tests).
+  std::uint64_t partial_paints() const { return partial_paints_; }
+  std::uint64_t whole_paints() const { return whole_paints_; }
 
  private:
+  struct Box {
+    SDL_Rect rect;
+    bool exact;
+  };
+  Box bounds(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command);
+  void draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command);
+  // The areas to paint again, or false when a whole paint is as cheap.
+  bool changed_areas(const Viewport& vp, const DisplayList& frame, std::vector<SDL_Rect>& areas);
+
   ImageBank images_;
   TextCache text_;
+  bool keeps_picture_ = false;  // the renderer's window keeps its picture between presents
+  // The last frame painted into the window, where and its boxes.
+  DisplayList window_frame_;
+  std::vector<Box> window_boxes_;
+  Viewport window_vp_;
+  bool window_valid_ = false;
+  std::vector<Box> boxes_;  // of the frame being painted
+  std::uint64_t partial_paints_ = 0;
+  std::uint64_t whole_paints_ = 0;
 };
 
 }  // namespace keno::sdl

@@ -177,7 +177,7 @@ bool SdlGame::iterate() {
   }
   if (quit_) return false;
 
-  if (dirty_) present();
+  if (dirty_ || changed_) present();
   if (options_.pace) {
     // Rounded up: waking a little late costs nothing (the clock keeps the
     // time), spinning through the last fraction of a millisecond costs a core.
@@ -199,8 +199,10 @@ void SdlGame::run_frames(int count) {
     app_->frame(input, frame_);
     // Most of the time the screen stands still: a frame drawn exactly as the
     // one on show is not painted again.
-    if (!(frame_ == shown_)) dirty_ = true;
+    if (!(frame_ == shown_)) changed_ = true;
   }
+  // Between frames there is time to make textures of what was decoded ahead.
+  painter_.images().adopt_decoded(renderer_.get(), 8);
 }
 
 void SdlGame::handle_event(const SDL_Event& event) {
@@ -328,10 +330,23 @@ void SdlGame::paint_into(const Viewport& vp) {
 
 void SdlGame::present() {
   SDL_SetRenderTarget(renderer_.get(), nullptr);
-  paint_into(window_viewport());
+  // Only a changed frame over the game's own last picture is painted where
+  // it changed; after anything else (an overlay, a resize, the window
+  // uncovered) the whole window is painted.
+  const bool overlay = overlay_active();
+  painter_.paint_window(renderer_.get(), window_viewport(), frame_,
+                        dirty_ || overlay || overlay_shown_);
+  overlay_shown_ = overlay;
+  if (overlay) {
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    const Viewport vp = window_viewport();
+    ads_->overlay()->render(renderer_.get(), SDL_Rect{vp.x, vp.y, vp.w, vp.h});
+  }
   SDL_RenderPresent(renderer_.get());
   shown_ = frame_;
   dirty_ = false;
+  changed_ = false;
 }
 
 bool SdlGame::save_png(const std::filesystem::path& path, double scale, bool whole_window) {

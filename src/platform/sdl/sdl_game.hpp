@@ -103,6 +103,8 @@ class SdlGame final : public keno::Host {
   bool quitting() const { return quit_; }
   bool paused() const { return pause_.paused(); }
   bool overlay_active() const;
+  // The painter of the window (benchmarks and tests look at its work).
+  Painter& painter() { return painter_; }
 
   // keno::Host
   std::uint64_t clock_seed() override;
@@ -138,7 +140,9 @@ class SdlGame final : public keno::Host {
   double last_time_ = 0;
   PauseState pause_;
   bool was_modal_ = false;
-  bool dirty_ = true;
+  bool dirty_ = true;           // the whole window is to be painted again
+  bool changed_ = false;        // the game drew a frame unlike the one on screen
+  bool overlay_shown_ = false;  // the last present had an overlay over the game
   bool quit_ = false;
   int screenshot_count_ = 0;
 };

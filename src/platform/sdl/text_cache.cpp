@@ -94,9 +94,11 @@ const TextCache::Entry* TextCache::line(SDL_Renderer* renderer, std::string_view
   return it->second.texture ? &it->second : nullptr;
 }
 
-void TextCache::draw(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text) {
+template <class F>
+bool TextCache::for_each_line(SDL_Renderer* renderer, const Viewport& vp,
+                              const keno::TextDraw& text, F&& f) {
   const keno::FontInfo* info = keno::find_font(text.font);
-  if (!info || text.xscale <= 0 || text.yscale <= 0 || vp.w <= 0) return;
+  if (!info || text.xscale <= 0 || text.yscale <= 0 || vp.w <= 0) return false;
   const int pixel_size = std::clamp(
       static_cast<int>(std::lround(info->size * text.yscale * vp.scale)), 1, max_pixel_size);
   // Rasterised at the vertical scale; the horizontal scale stretches it.
@@ -118,21 +120,63 @@ void TextCache::draw(SDL_Renderer* renderer, const Viewport& vp, const keno::Tex
         else if (text.align == keno::Align::Right)
           left -= w;
         const double top = vp.y + (text.y + index * line_step) * vp.scale;
-        if (stretch == 1) {
-          // Whole pixels keep the glyphs exactly as rasterised.
-          const SDL_Rect dst{static_cast<int>(std::lround(left)),
-                             static_cast<int>(std::lround(top)), e->w, e->h};
-          SDL_RenderCopy(renderer, e->texture.get(), nullptr, &dst);
-        } else {
-          const SDL_FRect dst{static_cast<float>(left), static_cast<float>(std::round(top)),
-                              static_cast<float>(w), static_cast<float>(e->h)};
-          SDL_RenderCopyF(renderer, e->texture.get(), nullptr, &dst);
-        }
+        f(*e, left, top, w, stretch);
       }
     }
     if (hash == std::string_view::npos) break;
     rest.remove_prefix(hash + 1);
   }
+  return true;
+}
+
+void TextCache::draw(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text) {
+  for_each_line(
+      renderer, vp, text, [&](const Entry& e, double left, double top, double w, double stretch) {
+        if (stretch == 1) {
+          // Whole pixels keep the glyphs exactly as rasterised.
+          const SDL_Rect dst{static_cast<int>(std::lround(left)),
+                             static_cast<int>(std::lround(top)), e.w, e.h};
+          SDL_RenderCopy(renderer, e.texture.get(), nullptr, &dst);
+        } else {
+          const SDL_FRect dst{static_cast<float>(left), static_cast<float>(std::round(top)),
+                              static_cast<float>(w), static_cast<float>(e.h)};
+          SDL_RenderCopyF(renderer, e.texture.get(), nullptr, &dst);
+        }
+      });
+}
+
+TextCache::Box TextCache::bounds(SDL_Renderer* renderer, const Viewport& vp,
+                                 const keno::TextDraw& text) {
+  Box box;
+  bool any = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  for_each_line(renderer, vp, text,
+                [&](const Entry& e, double left, double top, double w, double stretch) {
+                  int l = 0, t = 0, r = 0, b = 0;
+                  if (stretch == 1) {
+                    l = static_cast<int>(std::lround(left));
+                    t = static_cast<int>(std::lround(top));
+                    r = l + e.w;
+                    b = t + e.h;
+                  } else {
+                    // A stretched copy is drawn whole wherever any of it is;
+                    // a pixel more on each side covers its filtering.
+                    box.exact = false;
+                    l = static_cast<int>(std::floor(left)) - 1;
+                    t = static_cast<int>(std::round(top)) - 1;
+                    r = static_cast<int>(std::ceil(left + w)) + 1;
+                    b = static_cast<int>(std::round(top)) + e.h + 1;
+                  }
+                  if (!any) {
+                    x1 = l, y1 = t, x2 = r, y2 = b;
+                    any = true;
+                    return;
+                  }
+                  x1 = std::min(x1, l), y1 = std::min(y1, t);
+                  x2 = std::max(x2, r), y2 = std::max(y2, b);
+                });
+  if (any) box.rect = {x1, y1, x2 - x1, y2 - y1};
+  return box;
 }
 
 void TextCache::end_paint() {

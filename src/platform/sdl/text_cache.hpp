@@ -35,6 +35,15 @@ class TextCache {
   // height times the vertical scale further down.
   void draw(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text);
 
+  // The output pixels that draw may touch (empty when it draws nothing), and
+  // whether every line is a plain copy (not stretched), which drawn clipped
+  // gives exactly the pixels it gives drawn whole.
+  struct Box {
+    SDL_Rect rect{0, 0, 0, 0};
+    bool exact = true;
+  };
+  Box bounds(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text);
+
   // Call once per painted frame: ages the entries and drops the stale ones.
   void end_paint();
 
@@ -64,6 +73,10 @@ class TextCache {
   TTF_Font* font_at(std::string_view file, int pixel_size);
   const Entry* line(SDL_Renderer* renderer, std::string_view text, int font, std::string_view file,
                     std::uint32_t colour, int pixel_size);
+  // Each line of `text` where it is drawn: its entry and its left and top
+  // edges in output pixels; returns false when nothing can be drawn.
+  template <class F>
+  bool for_each_line(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text, F&& f);
 
   std::filesystem::path font_dir_;
   std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size

@@ -1,0 +1,270 @@
+// The window's costs, on whatever SDL video driver the environment names
+// (dummy when none): the launch to the first frame on screen, one changed
+// frame (update, paint, present), the longest frame on entering each screen,
+// and the share of a core the real main loop takes with the play screen
+// still (hit overlays turning) and during a draw.
+//
+//   build/bench/keno_window_bench                      # dummy driver
+//   xvfb-run -a -s "-screen 0 1280x720x24" env SDL_VIDEODRIVER=x11
+//     build/bench/keno_window_bench --benchmark_filter=Loop    (one line)
+//
+// The loop cases report `cpu_percent`: process CPU time over real time.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_game.hpp"
+#include "state/game_state.hpp"
+
+namespace {
+
+using keno::sdl::SdlGame;
+
+// Fixed draws, as the screenshots use: eight spots, three and four of them hit.
+class FixedRandom final : public keno::Random {
+ public:
+  void seed(std::uint64_t seed) override { source_.seed(seed); }
+  int uniform(int lo, int hi) override {
+    static constexpr int draw[] = {18, 5,  44, 60, 71, 12, 38, 9,  77, 33,
+                                   26, 63, 1,  49, 55, 80, 14, 29, 41, 66};
+    if (next_ < std::size(draw)) return draw[next_++];
+    return source_.uniform(lo, hi);
+  }
+  void rewind() { next_ = 0; }
+
+ private:
+  std::size_t next_ = 0;
+  keno::StdRandom source_;
+};
+
+void default_drivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+keno::sdl::Options options(keno::Random* random, bool hidden) {
+  keno::sdl::Options o;
+  o.asset_dir = keno::sdl::default_asset_dir();
+  o.memory_save = true;
+  o.hidden = hidden;
+  o.seed = 1;
+  o.random = random;
+  return o;
+}
+
+// Frames run by the set-up of a case are presented too when `shown`, so that
+// the window follows the game as it does in play.
+bool shown = false;
+
+void next_frame(SdlGame& game) {
+  game.run_frames(1);
+  if (shown) game.present();
+}
+
+bool run_until(SdlGame& game, const std::function<bool()>& done, int max_frames) {
+  for (int f = 0; f < max_frames; ++f) {
+    if (done()) return true;
+    next_frame(game);
+  }
+  return done();
+}
+
+// Touches the centre of a named object as a click would, and runs one frame.
+bool touch(SdlGame& game, std::string_view name) {
+  const keno::Object* o = game.app().world().find(name);
+  if (!o) return false;
+  const keno::Rect r = o->area();
+  const SDL_Point p = game.window_point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  event.button.x = p.x;
+  event.button.y = p.y;
+  game.handle_event(event);
+  next_frame(game);
+  return true;
+}
+
+// Onto the play screen with a bet of 5 and eight numbers marked.
+void to_play_screen(SdlGame& game) {
+  touch(game, "Play");
+  next_frame(game);
+  keno::GameState& s = game.app().state();
+  s.speedpick = 3;
+  for (int i = 0; i < 5; ++i) touch(game, "BetOne");
+  for (int k : {7, 18, 22, 35, 44, 51, 63, 70}) touch(game, "Normal" + std::to_string(k));
+}
+
+// Starts a draw and runs until half the balls are down.
+void to_mid_draw(SdlGame& game, FixedRandom& random) {
+  keno::GameState& s = game.app().state();
+  random.rewind();
+  touch(game, "StartRoll");
+  run_until(
+      game, [&] { return s.marked >= 10; }, 3000);
+}
+
+// Plays the game on to its end, declining an extra-draw offer.
+void to_game_end(SdlGame& game) {
+  keno::GameState& s = game.app().state();
+  run_until(
+      game,
+      [&] {
+        if (game.app().world().exists("CancelAdditional")) touch(game, "CancelAdditional");
+        return s.ispicking == 0;
+      },
+      5000);
+}
+
+double process_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double wall_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void BM_WindowLaunch(benchmark::State& st) {
+  default_drivers();
+  for (auto _ : st) {
+    SdlGame game(options(nullptr, true));
+    if (!game.init()) st.SkipWithError("the game did not start");
+    st.PauseTiming();
+    game.shutdown();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowLaunch)->Unit(benchmark::kMillisecond);
+
+// One frame of a draw in progress, the balls falling: update, paint, present.
+// Under callgrind, --toggle-collect='*changed_frame*' counts just these.
+__attribute__((noinline)) void changed_frame(SdlGame& game) {
+  game.run_frames(1);
+  game.present();
+}
+
+void BM_ChangedFrame(benchmark::State& st) {
+  default_drivers();
+  FixedRandom random;
+  SdlGame game(options(&random, true));
+  if (!game.init()) {
+    st.SkipWithError("the game did not start");
+    return;
+  }
+  shown = true;
+  to_play_screen(game);
+  to_mid_draw(game, random);
+  keno::GameState& s = game.app().state();
+  for (auto _ : st) {
+    changed_frame(game);
+    if (s.marked >= 18 || s.ispicking == 0) {
+      st.PauseTiming();
+      to_game_end(game);
+      to_mid_draw(game, random);
+      st.ResumeTiming();
+    }
+  }
+  shown = false;
+}
+BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMicrosecond);
+
+// The longest frame (update, paint, present) of the first few on entering a
+// screen from the title screen, once the images have been decoded ahead (a
+// player takes longer to touch a button): what a player would see as a
+// hitch. The time of an iteration is that one frame.
+void BM_EnterScreen(benchmark::State& st) {
+  default_drivers();
+  const char* button = st.range(0) == 0 ? "Info" : "Play";
+  for (auto _ : st) {
+    SdlGame game(options(nullptr, true));
+    if (!game.init()) {
+      st.SkipWithError("the game did not start");
+      return;
+    }
+    game.painter().images().finish_decoding();
+    for (int i = 0; i < 20; ++i) game.iterate();
+    double start = wall_seconds();
+    touch(game, button);  // the frame that asks for the screen
+    game.present();
+    double worst = wall_seconds() - start;
+    for (int f = 0; f < 5; ++f) {
+      start = wall_seconds();
+      changed_frame(game);
+      worst = std::max(worst, wall_seconds() - start);
+    }
+    st.SetIterationTime(worst);
+    game.shutdown();
+  }
+}
+BENCHMARK(BM_EnterScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("help0_play1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The real main loop, paced at 60 frames a second, for a second per
+// iteration; `cpu_percent` is the share of one core it took.
+void run_loop(benchmark::State& st, SdlGame& game, const std::function<void()>& again) {
+  double cpu = 0, wall = 0;
+  for (auto _ : st) {
+    const double c0 = process_cpu_seconds(), w0 = wall_seconds();
+    while (wall_seconds() - w0 < 1.0) game.iterate();
+    cpu += process_cpu_seconds() - c0;
+    wall += wall_seconds() - w0;
+    st.PauseTiming();
+    if (again) again();
+    st.ResumeTiming();
+  }
+  st.counters["cpu_percent"] = wall > 0 ? cpu / wall * 100 : 0;
+}
+
+void BM_LoopStillPlayScreen(benchmark::State& st) {
+  default_drivers();
+  FixedRandom random;
+  SdlGame game(options(&random, false));
+  if (!game.init()) {
+    st.SkipWithError("the game did not start");
+    return;
+  }
+  to_play_screen(game);
+  random.rewind();
+  touch(game, "StartRoll");
+  to_game_end(game);
+  game.run_frames(120);
+  if (game.app().state().hit == 0) st.SkipWithError("no hits: no overlays turning");
+  run_loop(st, game, nullptr);
+}
+BENCHMARK(BM_LoopStillPlayScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_LoopDuringDraw(benchmark::State& st) {
+  default_drivers();
+  FixedRandom random;
+  SdlGame game(options(&random, false));
+  if (!game.init()) {
+    st.SkipWithError("the game did not start");
+    return;
+  }
+  to_play_screen(game);
+  // The slowest draw: twenty balls 0.75 s apart outlast the five seconds.
+  game.app().state().speedpick = 1;
+  random.rewind();
+  touch(game, "StartRoll");
+  run_loop(st, game, nullptr);
+}
+BENCHMARK(BM_LoopDuringDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
