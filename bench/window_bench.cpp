@@ -79,7 +79,8 @@ bool touch(SdlGame& game, std::string_view name) {
   const keno::Object* o = game.app().world().find(name);
   if (!o) return false;
   const keno::Rect r = o->area();
-  const SDL_Point p = game.window_point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+  // The window is 960x640: its points are the logical screen's.
+  const SDL_Point p{static_cast<int>((r.x1 + r.x2) / 2), static_cast<int>((r.y1 + r.y2) / 2)};
   SDL_Event event{};
   event.type = SDL_MOUSEBUTTONDOWN;
   event.button.button = SDL_BUTTON_LEFT;

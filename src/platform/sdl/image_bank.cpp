@@ -63,9 +63,6 @@ std::string check_header(const std::filesystem::path& path, const keno::ImageInf
 
 struct Decoded {
   SurfacePtr pixels;
-  // A screen picture with a palette and no see-through colour is kept as it
-  // was read, a quarter of its size, and expanded when its screen is shown.
-  SurfacePtr indexed;
   SurfacePtr source;  // holds the pixels `pixels` shows, where it only shows them
   bool opaque = false;
   std::vector<char> empty_frames;
@@ -126,12 +123,9 @@ SurfacePtr expand(SDL_Surface& indexed, Uint32 format) {
 }
 
 // Reads one file of the table into pixels ready for a texture: ARGB8888, or
-// `opaque_format` when no pixel is see-through. A screen picture with a
-// palette is kept as read (`indexed`) when `keep_indexed`; any other screen
-// picture is left for its first use then (no pixels, no problem). Touches no
-// renderer, so files can be decoded side by side.
-Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaque_format,
-               bool keep_indexed = false) {
+// `opaque_format` when no pixel is see-through. Touches no renderer, so files
+// can be decoded side by side.
+Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaque_format) {
   const keno::ImageInfo& info = info_of(image);
   const std::filesystem::path path = file_of(dir, image);
   Decoded out;
@@ -148,17 +142,11 @@ Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaqu
   if (has_no_alpha(*surface)) {
     out.opaque = true;
     out.empty_frames.assign(static_cast<std::size_t>(info.frames), 0);
-    if (palette && keep_indexed) {
-      out.indexed = std::move(surface);
-      return out;
-    }
     // SDL's own conversion of a palette costs several times this.
     if (palette && SDL_BYTESPERPIXEL(opaque_format) == 4)
       out.pixels = expand(*surface, opaque_format);
     else
       out.pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), opaque_format, 0));
-  } else if (keep_indexed) {
-    return out;
   } else {
     if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
       // What PNG decoding gives: red and blue swapped where they lie, rather
@@ -190,11 +178,9 @@ Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaqu
 // Decodes images ahead of their first draw, on helper threads where there are
 // threads. An image is decoded once, by whoever comes to it first.
 struct ImageBank::Decoder {
-  Decoder(std::filesystem::path image_dir, Uint32 format, std::vector<std::size_t> ahead,
-          std::vector<char> screen_pictures)
+  Decoder(std::filesystem::path image_dir, Uint32 format, std::vector<std::size_t> ahead)
       : dir(std::move(image_dir)),
         opaque_format(format),
-        screen(std::move(screen_pictures)),
         state(keno::image_table().size(), Waiting),
         out(keno::image_table().size()),
         queue(std::move(ahead)) {
@@ -204,7 +190,7 @@ struct ImageBank::Decoder {
 #else
     // No threads: what would be decoded ahead is decoded now.
     for (std::size_t i : queue) {
-      out[i] = decode(i, dir, opaque_format, screen[i]);
+      out[i] = decode(i, dir, opaque_format);
       state[i] = Done;
     }
 #endif
@@ -240,7 +226,7 @@ struct ImageBank::Decoder {
 #ifndef __EMSCRIPTEN__
     lock.unlock();
 #endif
-    return decode(i, dir, opaque_format, screen[i]);
+    return decode(i, dir, opaque_format);
   }
 
   // Images a helper has finished that nobody has taken yet.
@@ -273,7 +259,6 @@ struct ImageBank::Decoder {
 
   const std::filesystem::path dir;
   const Uint32 opaque_format;
-  const std::vector<char> screen;  // by image: a screen picture
   std::vector<State> state;
   std::vector<Decoded> out;
   std::vector<std::size_t> queue;
@@ -293,7 +278,7 @@ struct ImageBank::Decoder {
         i = queue[next++];
         state[i] = Busy;
       }
-      Decoded d = decode(i, dir, opaque_format, screen[i]);
+      Decoded d = decode(i, dir, opaque_format);
       {
         std::lock_guard lock(mutex);
         out[i] = std::move(d);
@@ -352,7 +337,6 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
       opaque_format = window_format;
   }
   std::vector<std::size_t> ahead;
-  std::vector<char> screen(table.size(), 0);
   for (std::size_t i = 0; i < table.size(); ++i) {
     std::string problem = check_header(file_of(image_dir, i), table[i]);
     if (!problem.empty()) {
@@ -361,11 +345,9 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
       continue;
     }
     images_[i].screen_picture = frame_bytes(table[i]) >= screen_picture_bytes;
-    screen[i] = images_[i].screen_picture ? 1 : 0;
-    ahead.push_back(i);
+    if (!images_[i].screen_picture) ahead.push_back(i);
   }
-  decoder_ =
-      std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead), std::move(screen));
+  decoder_ = std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead));
 }
 
 ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer) {
@@ -375,20 +357,7 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer) {
   img.last_use = paint_;
   if (img.texture) return &img;
   if (img.failed) return nullptr;
-  Decoded d;
-  if (!img.indexed) {
-    d = decoder_->take(i);
-    // A screen picture without a palette is read whole on first use.
-    if (d.problem.empty() && !d.pixels && !d.indexed)
-      d = decode(i, decoder_->dir, decoder_->opaque_format);
-    img.indexed = std::move(d.indexed);
-  }
-  if (img.indexed) {
-    d.pixels = expand(*img.indexed, decoder_->opaque_format);
-    d.opaque = true;
-    d.empty_frames.assign(static_cast<std::size_t>(info_of(i).frames), 0);
-    if (!d.pixels) d.problem = "cannot expand image " + file_of(decoder_->dir, i).string();
-  }
+  Decoded d = decoder_->take(i);
   if (d.problem.empty()) {
     img.texture.reset(SDL_CreateTextureFromSurface(renderer, d.pixels.get()));
     if (!img.texture)
@@ -534,15 +503,9 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
     if (at_most == 0) return;
     --at_most;
     Image& img = images_[i];
-    if (!img.screen_picture) {
-      const std::uint64_t used = img.last_use;
-      ready(static_cast<int>(i), renderer);
-      img.last_use = used;
-      continue;
-    }
-    // A screen picture waits for its screen, kept as read.
-    Decoded d = decoder_->take(i);
-    img.indexed = std::move(d.indexed);
+    const std::uint64_t used = img.last_use;
+    ready(static_cast<int>(i), renderer);
+    img.last_use = used;
   }
 }
 
@@ -555,7 +518,7 @@ void ImageBank::end_paint(SDL_Renderer* renderer) {
     if (!img.screen_picture || !img.texture || paint_ - img.last_use <= idle_paints) continue;
     img.texture.reset();
     img.scaled.reset();
-    if (!img.indexed) decoder_->forget(i);
+    decoder_->forget(i);
   }
 }
 
@@ -565,11 +528,6 @@ void ImageBank::finish_decoding() {
     SDL_Delay(1);
   }
   adopt_decoded(renderer_, images_.size());
-}
-
-std::size_t ImageBank::textures_held() const {
-  return static_cast<std::size_t>(std::count_if(
-      images_.begin(), images_.end(), [](const Image& i) { return i.texture != nullptr; }));
 }
 
 }  // namespace keno::sdl

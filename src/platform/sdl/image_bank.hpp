@@ -5,10 +5,9 @@
 // are checked; an image is decoded when it is first drawn, or before that by
 // helper threads (where there are threads), so that the first frame waits
 // only for its own images. Pictures as large as a screen (the backgrounds)
-// are held as textures only while in use: a palette picture is kept as read
-// (a quarter of the size) and expanded when its screen is shown; one without
-// a palette is read when first drawn. Their textures go once no frame has
-// drawn them for a while (their screen left).
+// are read only when their screen is shown (a few milliseconds, inside the
+// frame) and let go once no frame has drawn them for a while (their screen
+// left).
 //
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window larger than 960x640 scales every image every frame. There each
@@ -65,8 +64,11 @@ class ImageBank {
   // that none waits for its first draw (call between frames).
   void adopt_decoded(SDL_Renderer* renderer, std::size_t at_most);
 
-  // How many images are held as textures (for tests and the developer).
-  std::size_t textures_held() const;
+  // Whether image `image` is held as a texture now (tests).
+  bool holds(int image) const {
+    return image >= 0 && static_cast<std::size_t>(image) < images_.size() &&
+           images_[static_cast<std::size_t>(image)].texture != nullptr;
+  }
   // Waits until everything decoded ahead is decoded and made a texture of
   // (benchmarks).
   void finish_decoding();
@@ -81,7 +83,6 @@ class ImageBank {
  private:
   struct Image {
     TexturePtr texture;
-    SurfacePtr indexed;              // a screen picture's palette pixels, kept to expand
     std::vector<char> empty_frames;  // wholly transparent: nothing to draw
     bool screen_picture = false;
     bool failed = false;  // could not be decoded: draws nothing

@@ -1,0 +1,164 @@
+// The window's picture on SDL's software renderer (dummy video driver), where
+// a changed frame is painted only where it changed: after any run of such
+// paints the window shows exactly what a whole paint of the same frame shows,
+// at every window size; and a screen's picture let go once its screen was
+// left comes back the same.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_game.hpp"
+#include "runtime/image_table.hpp"
+#include "state/game_state.hpp"
+
+namespace {
+
+using keno::sdl::SdlGame;
+
+// Draws that hit three of the marked numbers, then whatever the seed gives.
+class FixedDraw final : public keno::Random {
+ public:
+  void seed(std::uint64_t s) override { source_.seed(s); }
+  int uniform(int lo, int hi) override {
+    static constexpr int draw[] = {18, 5,  44, 60, 71, 12, 38, 9,  77, 33,
+                                   26, 63, 1,  49, 55, 80, 14, 29, 41, 66};
+    if (next_ < std::size(draw)) return draw[next_++];
+    return source_.uniform(lo, hi);
+  }
+
+ private:
+  std::size_t next_ = 0;
+  keno::StdRandom source_;
+};
+
+class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    keno::sdl::Options o;
+    o.asset_dir = KENO_ASSET_DIR;
+    o.memory_save = true;
+    o.hidden = true;
+    o.pace = false;
+    o.seed = 3;
+    o.random = &random_;
+    o.window_w = GetParam().first;
+    o.window_h = GetParam().second;
+    game_ = std::make_unique<SdlGame>(o);
+    ASSERT_TRUE(game_->init());
+  }
+  void TearDown() override { game_.reset(); }
+
+  std::vector<Uint32> window_pixels() {
+    SDL_Renderer* renderer = SDL_GetRenderer(game_->window());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    EXPECT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0)
+        << SDL_GetError();
+    return pixels;
+  }
+
+  // The window's picture now, then after the whole window is painted again
+  // (as when it is uncovered): the two must be the same.
+  void expect_same_as_whole_paint(const std::string& when) {
+    const std::vector<Uint32> partial = window_pixels();
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(game_->window());
+    game_->handle_event(exposed);
+    game_->present();
+    const std::vector<Uint32> whole = window_pixels();
+    ASSERT_EQ(partial.size(), whole.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += partial[i] != whole[i];
+    EXPECT_EQ(differ, 0u) << "pixels that differ from a whole paint " << when;
+  }
+
+  // One frame, presented as the main loop presents it.
+  void frame() {
+    game_->run_frames(1);
+    game_->present();
+  }
+
+  void touch(const std::string& name) {
+    const keno::Object* o = game_->app().world().find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const keno::Rect r = o->area();
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(game_->window(), &win_w, &win_h);
+    const keno::sdl::Viewport vp = keno::sdl::fit_viewport(win_w, win_h, 960, 640);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.clicks = 1;
+    click.button.x = static_cast<int>(vp.x + (r.x1 + r.x2) / 2 * vp.scale);
+    click.button.y = static_cast<int>(vp.y + (r.y1 + r.y2) / 2 * vp.scale);
+    game_->handle_event(click);
+    frame();
+  }
+
+  void frames_until(const std::function<bool()>& done, int most) {
+    for (int f = 0; f < most && !done(); ++f) frame();
+  }
+
+  FixedDraw random_;
+  std::unique_ptr<SdlGame> game_;
+};
+
+TEST_P(WindowPicture, ChangedFramesPaintedInPartShowTheWholeFrame) {
+  keno::GameState& s = game_->app().state();
+  for (int f = 0; f < 20; ++f) frame();
+  touch("Play");
+  frame();
+  s.speedpick = 3;
+  for (int i = 0; i < 3; ++i) touch("BetOne");
+  for (int k : {5, 18, 22, 35, 44, 51, 63, 70}) touch("Normal" + std::to_string(k));
+  expect_same_as_whole_paint("with numbers marked");
+  const auto partial_before = game_->painter().partial_paints();
+
+  touch("StartRoll");
+  frames_until([&] { return s.marked >= 7; }, 2000);
+  expect_same_as_whole_paint("with balls falling");
+  frames_until([&] { return s.marked >= 20; }, 2000);
+  frame();
+  expect_same_as_whole_paint("with the tube full and hits turning");
+  frames_until([&] { return s.ispicking == 0 || s.waitingbonus == 1; }, 3000);
+  for (int f = 0; f < 90; ++f) frame();
+  expect_same_as_whole_paint("at the end of the game");
+  // The frames above were painted in part, or this would prove nothing.
+  EXPECT_GT(game_->painter().partial_paints(), partial_before + 50);
+}
+
+TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
+  const int title_picture = keno::find_image("bg_title");
+  for (int f = 0; f < 5; ++f) frame();
+  const std::vector<Uint32> title = window_pixels();
+  keno::sdl::ImageBank& images = game_->painter().images();
+  ASSERT_TRUE(images.holds(title_picture));
+  touch("Play");
+  touch("BetOne");
+  // A cell marked and unmarked again and again: every frame changes and is
+  // painted, none of them draws the title's picture.
+  for (std::uint64_t k = 0; k <= keno::sdl::ImageBank::idle_paints; ++k) touch("Normal8");
+  EXPECT_FALSE(images.holds(title_picture));
+  touch("HomeButton");
+  for (int f = 0; f < 5; ++f) frame();
+  EXPECT_TRUE(images.holds(title_picture));
+  EXPECT_TRUE(window_pixels() == title) << "the title screen looks different";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
+                         ::testing::Values(std::pair{960, 640}, std::pair{1280, 720},
+                                           std::pair{1920, 1280}));
+
+}  // namespace
