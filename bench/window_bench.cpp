@@ -244,6 +244,7 @@ void BM_LoopStillPlayScreen(benchmark::State& st) {
   touch(game, "StartRoll");
   to_game_end(game);
   game.run_frames(120);
+  game.painter().images().finish_decoding();
   if (game.app().state().hit == 0) st.SkipWithError("no hits: no overlays turning");
   run_loop(st, game, nullptr);
 }
