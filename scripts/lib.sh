@@ -65,6 +65,6 @@ ensure_packages() {
 
 BUILD_PACKAGES=(build-essential cmake ninja-build git ca-certificates)
 SDL_PACKAGES=(libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth xdotool)
 
 jobs() { nproc 2>/dev/null || echo 2; }

@@ -25,9 +25,10 @@
 //   click:PX,PY      a left click at window pixel (PX, PY), bars included;
 //                    one frame
 //   event:NAME       send an app or window event: background, foreground,
-//                    minimise, restore, focus-lost, focus-gained, back-repeat
-//                    (Escape held down), android-back, device-reset (the
-//                    renderer lost its textures). No frame runs.
+//                    minimise, restore, hide, show, expose, focus-lost,
+//                    focus-gained, back-repeat (Escape held down),
+//                    android-back, device-reset (the renderer lost its
+//                    textures). No frame runs.
 //   until:NAME[,N]   run frames until an object of that kind or name exists
 //                    (at most N, default 3600); fails if it never does
 //   gone:NAME[,N]    run frames until none exists
@@ -186,6 +187,12 @@ bool send_event(keno::sdl::SdlGame& game, std::string_view name) {
     window_event(SDL_WINDOWEVENT_MINIMIZED);
   } else if (name == "restore") {
     window_event(SDL_WINDOWEVENT_RESTORED);
+  } else if (name == "hide") {
+    window_event(SDL_WINDOWEVENT_HIDDEN);
+  } else if (name == "show") {
+    window_event(SDL_WINDOWEVENT_SHOWN);
+  } else if (name == "expose") {
+    window_event(SDL_WINDOWEVENT_EXPOSED);
   } else if (name == "focus-lost") {
     window_event(SDL_WINDOWEVENT_FOCUS_LOST);
   } else if (name == "focus-gained") {

@@ -1,13 +1,17 @@
-// Why the app is paused. Several reasons can hold at once (sent to the
-// background while minimised, say); the game runs again only when none is
-// left.
+// Why the app is paused: nothing of it is on screen. The window is hidden or
+// minimised, or the app was sent to the background (as on a phone); both can
+// hold at once, and the game runs again only when neither is left. Losing the
+// keyboard focus is no reason: a window on screen keeps playing, and a window
+// that gets a click or a touch is on screen whatever its events said before
+// (under an X server without a window manager, focus and map events come
+// that never come back).
 #pragma once
 
 namespace keno::sdl {
 
 class PauseState {
  public:
-  enum Reason : unsigned { Background = 1, Minimised = 2, Unfocused = 4 };
+  enum Reason : unsigned { Background = 1, Hidden = 2 };
 
   // Sets or clears a reason; true when that changes whether the app is paused.
   bool set(Reason reason, bool on) {
@@ -20,8 +24,6 @@ class PauseState {
   }
 
   bool paused() const { return reasons_ != 0; }
-  // Nothing of the window is on screen (more than merely unfocused).
-  bool hidden() const { return (reasons_ & (Background | Minimised)) != 0; }
 
  private:
   unsigned reasons_ = 0;

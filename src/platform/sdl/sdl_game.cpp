@@ -23,6 +23,21 @@ void report(const std::string& message) {
   std::fprintf(stderr, "keno: %s\n", message.c_str());
 }
 
+bool is_pointer_input(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 SdlGame::SdlGame(Options options) : options_(std::move(options)) {}
@@ -35,6 +50,9 @@ bool SdlGame::init() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A mouse click is a touch already; it must not come back as a finger too.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A click on a window that has just lost or gained the focus is a touch
+  // like any other (SDL would drop one that comes with the focus change).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_APP_NAME, "Keno");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -152,10 +170,7 @@ bool SdlGame::iterate() {
   last_time_ = now;
 
   if (paused()) {
-    // Nothing runs until the app is back. A window still on screen (only
-    // unfocused) shows the frame where the game stopped, repainted when
-    // uncovered or resized; hidden, nothing is drawn at all.
-    if (dirty_ && !pause_.hidden()) present();
+    // Nothing runs and nothing is drawn until the app is on screen again.
     if (options_.pace) SDL_WaitEventTimeout(nullptr, 250);
     return true;
   }
@@ -206,6 +221,13 @@ void SdlGame::run_frames(int count) {
 }
 
 void SdlGame::handle_event(const SDL_Event& event) {
+  // A click or a touch reaches only a window on screen: whatever the window
+  // and app events said before (some never come, without a window manager),
+  // the app is back, and the input counts.
+  if (is_pointer_input(event)) {
+    set_paused(PauseState::Hidden, false);
+    set_paused(PauseState::Background, false);
+  }
   switch (event.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -268,22 +290,18 @@ void SdlGame::handle_window_event(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-      set_paused(PauseState::Minimised, true);
+      set_paused(PauseState::Hidden, true);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
-      set_paused(PauseState::Minimised, false);
+    case SDL_WINDOWEVENT_EXPOSED:
+      // Drawn on screen: shown again, whichever of these events the window
+      // system sends for it.
+      set_paused(PauseState::Hidden, false);
       dirty_ = true;
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      set_paused(PauseState::Unfocused, true);
-      break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      set_paused(PauseState::Unfocused, false);
-      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_EXPOSED:
       dirty_ = true;
       break;
     default:

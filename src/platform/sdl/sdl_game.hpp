@@ -11,7 +11,7 @@
 //   game.shutdown();
 //
 // One iteration: take the pending events (touches, back key, window and app
-// events); unless the app is paused (background, minimised, unfocused) or an
+// events); unless the app is paused (in the background, hidden or minimised) or an
 // overlay holds the window (modal_overlay.hpp), run the game frames that real
 // time asks for (see FrameClock in runtime/frame.hpp), only the
 // last of them drawn; paint and present it when it differs from the frame on

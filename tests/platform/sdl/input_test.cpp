@@ -96,16 +96,15 @@ TEST(TranslateEvent, EachEventAsTheGameSeesIt) {
 
 TEST(PauseState, RunsAgainOnlyWhenEveryReasonHasGone) {
   PauseState p;
-  EXPECT_TRUE(p.set(PauseState::Unfocused, true));
-  EXPECT_FALSE(p.hidden());
-  EXPECT_FALSE(p.set(PauseState::Minimised, true)) << "already paused";
-  EXPECT_TRUE(p.hidden());
-  EXPECT_FALSE(p.set(PauseState::Unfocused, false)) << "still minimised";
+  EXPECT_FALSE(p.paused());
+  EXPECT_TRUE(p.set(PauseState::Background, true));
+  EXPECT_FALSE(p.set(PauseState::Hidden, true)) << "already paused";
+  EXPECT_FALSE(p.set(PauseState::Background, true)) << "the same reason again";
+  EXPECT_FALSE(p.set(PauseState::Background, false)) << "still hidden";
   EXPECT_TRUE(p.paused());
   EXPECT_FALSE(p.set(PauseState::Background, false)) << "a reason that was not set";
-  EXPECT_TRUE(p.set(PauseState::Minimised, false));
+  EXPECT_TRUE(p.set(PauseState::Hidden, false));
   EXPECT_FALSE(p.paused());
-  EXPECT_FALSE(p.hidden());
 }
 
 }  // namespace

@@ -53,12 +53,24 @@ out=$("$SHOT" --window 1280x720 click:99,573 click:1181,573 print:screen click:8
 #    Escape on the title screen ends the app.
 out=$("$SHOT" touch:Play event:back-repeat frames:1 print:screen event:android-back frames:1 print:screen back 2>&1)
 [ "$out" = "$(printf 'screen=ClassicRoom\nscreen=GameStart\nthe game asked to end')" ] || fail "back key: $out"
-#    In the background, minimised or unfocused nothing runs; the events may
-#    repeat; the game goes on once every reason is gone.
-out=$("$SHOT" event:background event:background frames:60 print:frame event:foreground frames:1 print:frame \
-  event:minimise event:focus-lost frames:5 event:restore frames:5 print:frame event:focus-gained frames:5 print:frame 2>&1)
-[ "$out" = "$(printf 'frame=1 paused=1\nframe=2 paused=0\nframe=2 paused=1\nframe=7 paused=0')" ] ||
-  fail "pausing: $out"
+#    In the background, hidden or minimised nothing runs; the events may
+#    repeat; the game goes on once every reason is gone. Losing the focus is
+#    no reason. A click reaches only a window on screen: it runs the game
+#    whatever came before, and counts (PLAY is at 710,508).
+while IFS='|' read -r what script expect; do
+  # shellcheck disable=SC2086
+  out=$("$SHOT" $script 2>&1)
+  [ "$out" = "$(printf "$expect")" ] || fail "pausing, $what: $out"
+done <<'TABLE'
+background, twice, then foreground|event:background event:background frames:60 print:frame event:foreground frames:1 print:frame|frame=1 paused=1\nframe=2 paused=0
+minimised, then restored|event:minimise frames:5 print:frame event:restore frames:5 print:frame|frame=1 paused=1\nframe=6 paused=0
+hidden, then shown|event:hide frames:5 print:frame event:show frames:5 print:frame|frame=1 paused=1\nframe=6 paused=0
+hidden, then drawn on screen again|event:hide frames:5 event:expose frames:5 print:frame|frame=6 paused=0
+hidden and in the background, both must go|event:hide event:background event:show frames:5 print:frame event:foreground frames:5 print:frame|frame=1 paused=1\nframe=6 paused=0
+unfocused, it plays on|event:focus-lost frames:5 print:frame event:focus-gained frames:5 print:frame|frame=6 paused=0\nframe=11 paused=0
+a click on a window that was minimised|event:minimise event:focus-lost frames:5 click:710,508 print:screen print:frame|screen=ClassicRoom\nframe=2 paused=0
+a click on an app in the background|event:background click:710,508 print:screen|screen=ClassicRoom
+TABLE
 
 #    The graphics device lost (a phone back from the background): every
 #    texture is made again and the screen looks as before.

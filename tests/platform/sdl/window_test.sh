@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The game in a real X window, under Xvfb without a window manager (where
+# focus and map events come that a desktop would follow with others): the
+# focus moved to another window and back, the window unmapped and mapped
+# again. After each the game takes clicks (a denomination chosen on the title
+# screen is in the save file), and while the window is unmapped nothing runs.
+# Needs Xvfb and xdotool; skipped (77) without them.
+#   tests/platform/sdl/window_test.sh KENO ASSET_DIR
+set -uo pipefail
+KENO=$1 ASSETS=$2
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+T=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+# Wide enough for two windows side by side.
+Xvfb -displayfd 3 -screen 0 2000x700x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
+[ -s "$T/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$T/xvfb.log")"; exit 1; }
+export DISPLAY=":$(cat "$T/display")"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy KENO_ASSET_DIR=$ASSETS HOME=$T/home
+
+# start NAME X [ENV...]: starts the game with its own save folder, moves its
+# window to X (windows open centred, one over the other) and prints it.
+start() {
+  local name=$1 x=$2
+  shift 2
+  local before window=""
+  before=$(xdotool search --onlyvisible --name '^Keno$' 2>/dev/null)
+  env XDG_DATA_HOME="$T/$name" "$@" "$KENO" >"$T/$name.out" 2>&1 &
+  pids+=($!)
+  echo "$!" >"$T/$name.pid"
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Keno$' 2>/dev/null | grep -vxF "${before:-none}" | head -n1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] && xdotool windowmove --sync "$window" "$x" 30
+  echo "$window"
+}
+
+# The denomination in NAME's save file becomes VALUE within a few seconds.
+denom_becomes() {
+  local file=$T/$1/keno/keno/savedata.ini
+  for _ in $(seq 100); do
+    grep -qx "denom=$2" "$file" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A click at a point of the title screen (the window is 960x640, unscaled).
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+chip() {  # the x of the denomination chip for 1, 2, 5, 10, 25, 50, 100 cents
+  case $1 in 1) echo 120 ;; 2) echo 240 ;; 5) echo 360 ;; 10) echo 480 ;; 25) echo 600 ;; 50) echo 720 ;; 100) echo 840 ;; esac
+}
+choose() { click "$1" "$(chip "$2")" 362; }
+
+game=$(start game 0)
+[ -n "$game" ] || { echo "FAIL: no window: $(cat "$T/game.out")"; exit 1; }
+other=$(start other 1000)
+[ -n "$other" ] || { echo "FAIL: no second window: $(cat "$T/other.out")"; exit 1; }
+denom_becomes game 1 || fail "the game did not start: $(cat "$T/game.out")"
+
+# 1. The focus on another window: the game still takes a click.
+xdotool windowfocus --sync "$other"
+choose "$game" 5
+denom_becomes game 5 || fail "a click with the focus elsewhere did nothing"
+#    And with the focus back.
+xdotool windowfocus --sync "$game"
+choose "$game" 10
+denom_becomes game 10 || fail "a click with the focus back did nothing"
+
+# 2. Unmapped and mapped again (focus lost on the way, never given back).
+xdotool windowunmap --sync "$game"
+sleep 0.5
+xdotool windowmap --sync "$game"
+choose "$game" 25
+denom_becomes game 25 || fail "a click after the window was mapped again did nothing"
+
+# 3. While unmapped nothing runs: a game that ends after 300 frames (5 s of
+#    play) outlives 8 s unmapped, and ends once mapped again.
+counted=$(start counted 1000 KENO_EXIT_AFTER_FRAMES=300)
+if [ -z "$counted" ]; then
+  fail "no window for the counted run: $(cat "$T/counted.out")"
+else
+  xdotool windowunmap --sync "$counted"
+  sleep 8
+  pid=$(cat "$T/counted.pid")
+  kill -0 "$pid" 2>/dev/null || fail "the game ran while its window was unmapped: $(cat "$T/counted.out")"
+  xdotool windowmap --sync "$counted"
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not run again once mapped"
+fi
+
+[ $failures -eq 0 ] && echo "all passed"
+exit $((failures > 0))
