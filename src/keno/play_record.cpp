@@ -196,7 +196,6 @@ std::string PlayRecord::text() const {
   }
   for (int s = min_spots; s <= max_spots; ++s) {
     const SpotTotals& t = spots_[static_cast<std::size_t>(s)];
-    if (t.games == 0) continue;
     const std::string section = spots_section(s);
     doc.set(section, "games", format_number(t.games));
     doc.set(section, "wagered", format_number(t.wagered));

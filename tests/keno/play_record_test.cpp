@@ -100,11 +100,14 @@ TEST_P(RecordedGame, HistoryHoldsTheGameAsPlayed) {
   EXPECT_EQ(value(text, spots, "games"), "1");
   EXPECT_NEAR(number(value(text, spots, "wagered")), c.wagered, 1e-9);
   EXPECT_NEAR(number(value(text, spots, "won")), c.won, 1e-9);
-  // Only the spot count played has figures.
-  int sections = 0;
-  for (int s = 3; s <= 10; ++s)
-    sections += keno::IniDocument(text).get("spots" + std::to_string(s), "games").has_value();
-  EXPECT_EQ(sections, 1);
+  // Every spot count has its section; only the one played has figures.
+  for (int s = 3; s <= 10; ++s) {
+    const std::string other = "spots" + std::to_string(s);
+    if (other == spots) continue;
+    EXPECT_EQ(value(text, other, "games"), "0") << other;
+    EXPECT_EQ(value(text, other, "wagered"), "0") << other;
+    EXPECT_EQ(value(text, other, "won"), "0") << other;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordedGame, ::testing::ValuesIn(record_cases()),
