@@ -1414,6 +1414,14 @@ def main():
         put(name, lambda: page_frames(w, h, label))
     put("bg_play", lambda: [bg_play(*table["bg_play"][1:])])
 
+    # The result marker stands inside the top band's border lines (the band of
+    # bg_play: 201..859 x 4..88), clear of them by a pixel.
+    for name in ("crown", "sAlien"):
+        for i, f in enumerate(made.get(name, [])):
+            box = f.getchannel("A").point(lambda a: 255 if a > 24 else 0).getbbox()
+            if box and not (202 <= box[0] and box[2] <= 858 and 5 <= box[1] and box[3] <= 87):
+                sys.exit("%s frame %d: drawn at %s, across the top band's border" % (name, i, box))
+
     missing = sorted(set(table) - set(made))
     if missing and not only:
         sys.exit("no art for: " + ", ".join(missing))
