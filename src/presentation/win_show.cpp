@@ -45,8 +45,9 @@ constexpr double show_y = (layout::board_y + layout::board_y + 8 * layout::cell_
 constexpr double settled_x = 348, settled_y = 46;
 constexpr double settled_scale = 0.46;
 
-constexpr double rays_scale = 1.5;
-constexpr double rays_w = 360, rays_h = 200;
+// Drawn at its own size: a software renderer blends an image drawn larger
+// than it is many times slower.
+constexpr double rays_w = 480, rays_h = 264;
 
 // Glints around the banner: offsets from its centre (in banner units) and a
 // phase each, so they never all flare at once.
@@ -76,12 +77,13 @@ constexpr std::array<Coin, 24> coins{{
     {226, 6.0, 0},  {262, 7.5, 31}, {300, 5.5, 12}, {338, 8.0, 44}, {372, 6.5, 5},  {410, 7.0, 22},
     {446, 5.0, 38}, {484, 8.5, 9},  {520, 6.0, 27}, {556, 7.5, 2},  {592, 5.5, 35}, {628, 8.0, 16},
     {664, 6.5, 48}, {700, 7.0, 7},  {244, 5.0, 55}, {318, 8.5, 60}, {392, 6.0, 52}, {466, 7.5, 66},
-    {538, 5.5, 58}, {610, 8.0, 70}, {682, 6.5, 63}, {716, 7.0, 75}, {282, 6.0, 80}, {574, 7.5, 84},
+    {538, 5.5, 58}, {610, 8.0, 70}, {682, 6.5, 63}, {708, 7.0, 75}, {282, 6.0, 80}, {574, 7.5, 84},
 }};
 constexpr int big_win_coins = 12;
 constexpr double coin_size = 32;
-constexpr double coin_top = layout::board_y - coin_size;
-constexpr double coin_bottom = layout::board_y + 8 * layout::cell_h;
+// They fall inside the board's frame, clear of the prompt line under it.
+constexpr double coin_top = layout::board_y;
+constexpr double coin_bottom = layout::board_y + 8 * layout::cell_h - coin_size;
 constexpr int coin_frames = 8;
 
 double ease_out_back(double t) {
@@ -181,8 +183,7 @@ void WinShow::on_draw(Context&, Canvas& canvas) {
 
   if (over_board) {
     if (rays_ >= 0)
-      canvas.image(rays_, (age_ / 5) % 4, show_x - rays_w * rays_scale / 2,
-                   show_y - rays_h * rays_scale / 2, rays_scale, rays_scale);
+      canvas.image(rays_, (age_ / 5) % 4, show_x - rays_w / 2, show_y - rays_h / 2);
     const int n = tier_ == WinTier::TopAward ? static_cast<int>(coins.size())
                   : tier_ == WinTier::BigWin ? big_win_coins
                                              : 0;

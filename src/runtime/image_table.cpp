@@ -52,7 +52,7 @@ std::vector<ImageInfo> build_table() {
       {"windigits", 11, 34, 48},
       {"winsparkle", 6, 36, 36},
       {"wincoin", 8, 32, 32},
-      {"winrays", 4, 360, 200},
+      {"winrays", 4, 480, 264},
       // Ad break.
       {"adtransparent", 1, 960, 640},
       {"adcontinue", 1, 240, 48},

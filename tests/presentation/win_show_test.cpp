@@ -70,6 +70,26 @@ constexpr double board_x1 = layout::board_x, board_y1 = layout::board_y;
 constexpr double board_x2 = layout::board_x + 10 * layout::cell_w;
 constexpr double board_y2 = layout::board_y + 8 * layout::cell_h;
 
+// Every image of the show stands wholly on the board's frame or in the top
+// band above it (inside their border lines): none spills over the paytable
+// column, the legend, the tube, the prompt line or the buttons.
+bool show_stays_in_its_places(const Harness& h, std::string& what) {
+  const auto table = keno::image_table();
+  for (const ImageShot& i : h.images()) {
+    if (!of_the_show(i.image)) continue;
+    const keno::ImageInfo& info = table[static_cast<std::size_t>(keno::find_image(i.image))];
+    const double x2 = i.x + info.width * i.xscale, y2 = i.y + info.height * i.yscale;
+    const bool on_board = i.x >= board_x1 && x2 <= board_x2 && i.y >= board_y1 && y2 <= board_y2;
+    const bool in_band = i.x >= 202 && x2 <= 858 && i.y >= 4 && y2 <= 88;
+    const bool flying = i.y < board_y1 && y2 > 88;  // on its way between the two
+    if (!on_board && !in_band && !flying) {
+      what = i.image + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool over_board(const Seen& s) {
   return s.banner && s.x1 < board_x2 && s.x2 > board_x1 && s.y1 < board_y2 && s.y2 > board_y1;
 }
@@ -154,6 +174,8 @@ TEST_P(WinShowGame, CelebratesThePayWithItsTierAndAmount) {
     }
     ASSERT_EQ(s.banner, paid_shown) << "frame " << f;
     if (!s.banner) continue;
+    std::string stray;
+    ASSERT_TRUE(show_stays_in_its_places(t.h, stray)) << stray << ", frame " << f;
     ASSERT_EQ(s.tier, tier_index(c.tier));
     ASSERT_GE(s.amount(), 0);
     ASSERT_LE(s.amount(), c.paid);
