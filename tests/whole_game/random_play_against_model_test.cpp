@@ -2,15 +2,17 @@
 // the money and the lifetime figures kept beside the game. The model knows
 // only what a player sees: the marks at START, the balls as they fall, the
 // buttons on screen; from those it works out every stake, price, pay and
-// count by the paytable alone.
+// count by the paytable alone, and at the end the player's record of games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "keno/play_record.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -73,6 +75,22 @@ TEST_P(RandomPlay, MoneyAndCountsFollowAModelOfWhatThePlayerSaw) {
   int games_recorded = 0, breaks = 0, bought = 0, abandoned = 0;
 
   auto stake = [&] { return bet * denom2; };
+  // The player's record as the model sees it: each game recorded, and by
+  // spot count the games, the money staked and won.
+  struct RecordedGame {
+    std::set<int> marks, balls;
+    int bet, hits, paid;
+    bool bought;
+  };
+  std::vector<RecordedGame> recorded;
+  std::array<keno::SpotTotals, 11> totals{};
+  auto record_game = [&](int hh, int paid, bool was_bought) {
+    recorded.push_back({marks, drawn, bet, hh, paid, was_bought});
+    auto& t = totals[marks.size()];
+    t.games += 1;
+    t.wagered += was_bought ? 2 * stake() : stake();
+    t.won += paid * denom2;
+  };
   auto hits = [&] {
     int n = 0;
     for (int k : marks) n += drawn.count(k) ? 1 : 0;
@@ -260,6 +278,7 @@ TEST_P(RandomPlay, MoneyAndCountsFollowAModelOfWhatThePlayerSaw) {
         } else {
           road = Road::PlainLoss;
           record_loss(hh, 0);
+          record_game(hh, 0, false);
           ++games_recorded;
           m.plain_losses += 1;
           const int in_cycle = (m.plain_losses - 1) % 5 + 1;
@@ -299,6 +318,7 @@ TEST_P(RandomPlay, MoneyAndCountsFollowAModelOfWhatThePlayerSaw) {
           }
           record_loss(hh, extra);
         }
+        record_game(hh, bet * mult, road == Road::Bought);
         ++games_recorded;
       } else {
         EXPECT_EQ(road, Road::PlainLoss) << where;
@@ -340,6 +360,27 @@ TEST_P(RandomPlay, MoneyAndCountsFollowAModelOfWhatThePlayerSaw) {
   // What the file holds is what the game holds.
   keno::testing::Harness again({g.dir, seed + 1, ""});
   again.launch();
+  // The record: the newest ten games recorded, newest first, and every game
+  // in the totals; an abandoned game is in neither.
+  const auto& kept = again.app().record().games();
+  ASSERT_EQ(kept.size(), std::min<std::size_t>(recorded.size(), 10));
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const RecordedGame& want = recorded[recorded.size() - 1 - i];
+    std::set<int> balls(kept[i].balls.begin(), kept[i].balls.end());
+    balls.insert(kept[i].extra.begin(), kept[i].extra.end());
+    EXPECT_EQ(std::set<int>(kept[i].marks.begin(), kept[i].marks.end()), want.marks) << i;
+    EXPECT_EQ(balls, want.balls) << i;
+    EXPECT_EQ(kept[i].bet, want.bet) << i;
+    EXPECT_EQ(kept[i].hits, want.hits) << i;
+    EXPECT_EQ(kept[i].paid, want.paid) << i;
+    EXPECT_EQ(kept[i].bought, want.bought) << i;
+  }
+  for (int k = 3; k <= 10; ++k) {
+    const keno::SpotTotals& got = again.app().record().spots(k);
+    EXPECT_EQ(got.games, totals[k].games) << k;
+    EXPECT_NEAR(got.wagered, totals[k].wagered, 1e-6) << k;
+    EXPECT_NEAR(got.won, totals[k].won, 1e-6) << k;
+  }
   EXPECT_EQ(again.state().credit, s.credit);
   EXPECT_EQ(again.state().overall, s.overall);
   EXPECT_EQ(again.state().wins, s.wins);
