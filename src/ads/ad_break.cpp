@@ -7,6 +7,7 @@
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "game/sequencer.hpp"
+#include "state/game_state.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {

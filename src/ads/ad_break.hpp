@@ -27,4 +27,9 @@ class AdSpinner final : public Object {
   AdSpinner();
 };
 
+// An ad break is on screen: the play screen's controls refuse touches.
+inline bool ad_break_shown(const Context& ctx) {
+  return ctx.world.exists("AdTransparent");
+}
+
 }  // namespace keno

@@ -7,6 +7,7 @@
 #include "ads/ad_break.hpp"
 #include "game/common.hpp"
 #include "game/sequencer.hpp"
+#include "state/game_state.hpp"
 #include "state/launch.hpp"
 
 namespace keno {

@@ -1,8 +1,11 @@
 #include "controls/bet_buttons.hpp"
 
+#include "ads/ad_break.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "keno/start_roll.hpp"
+#include "state/game_state.hpp"
+#include "state/sound_option.hpp"
 
 namespace keno {
 namespace {

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "ads/ad_break.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
+#include "state/game_state.hpp"
+#include "state/save_file.hpp"
+#include "state/sound_option.hpp"
 
 namespace keno {
 

@@ -9,12 +9,13 @@
 #include "game/layout.hpp"
 #include "keno/board.hpp"
 #include "keno/extra_draw.hpp"
-#include "keno/paytable.hpp"
 #include "keno/start_roll.hpp"
 #include "presentation/display.hpp"
 #include "presentation/tube.hpp"
 #include "presentation/wheel.hpp"
+#include "state/game_state.hpp"
 #include "state/launch.hpp"
+#include "state/sound_option.hpp"
 
 namespace keno {
 
@@ -125,7 +126,7 @@ void ControllerGame::on_update(Context& ctx) {
 }
 
 void ControllerGame::on_draw(Context& ctx, Canvas& canvas) {
-  draw_play_display(ctx, canvas, &Paytable::multiplier);
+  draw_play_display(ctx, canvas);
 }
 
 void leave_for_title(Context& ctx) {

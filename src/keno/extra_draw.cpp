@@ -6,6 +6,9 @@
 #include "game/layout.hpp"
 #include "keno/start_roll.hpp"
 #include "runtime/fonts.hpp"
+#include "state/game_state.hpp"
+#include "state/save_file.hpp"
+#include "state/sound_option.hpp"
 
 namespace keno {
 namespace {

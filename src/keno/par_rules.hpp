@@ -2,8 +2,8 @@
 // sheet holds no pay values of its own.
 #pragma once
 
+#include "game/paytable.hpp"
 #include "keno/par_sheet.hpp"
-#include "keno/paytable.hpp"
 
 namespace keno::par {
 

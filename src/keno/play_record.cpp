@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "keno/paytable.hpp"
+#include "game/paytable.hpp"
 #include "runtime/ini.hpp"
 #include "state/game_state.hpp"
 

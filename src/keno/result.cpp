@@ -5,12 +5,15 @@
 #include <string>
 
 #include "game/common.hpp"
+#include "game/paytable.hpp"
 #include "keno/extra_draw.hpp"
-#include "keno/paytable.hpp"
 #include "keno/play_record.hpp"
 #include "keno/start_roll.hpp"
 #include "presentation/marker.hpp"
+#include "state/game_state.hpp"
 #include "state/launch.hpp"
+#include "state/save_file.hpp"
+#include "state/sound_option.hpp"
 
 namespace keno {
 namespace {

@@ -1,5 +1,6 @@
 #include "keno/start_roll.hpp"
 
+#include "ads/ad_break.hpp"
 #include "ads/cadence.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
@@ -7,6 +8,9 @@
 #include "keno/extra_draw.hpp"
 #include "keno/result.hpp"
 #include "presentation/tube.hpp"
+#include "state/game_state.hpp"
+#include "state/save_file.hpp"
+#include "state/sound_option.hpp"
 
 namespace keno {
 

@@ -9,6 +9,8 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
+#include "game/paytable.hpp"
+#include "state/game_state.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {
@@ -90,14 +92,14 @@ void draw_prompt(const GameState& s, Canvas& canvas) {
   text(canvas, prompt, counter_font, layout::prompt_x, layout::prompt_y, white, Align::Centre);
 }
 
-void draw_paytable(const GameState& s, Canvas& canvas, PayMultiplier multiplier) {
+void draw_paytable(const GameState& s, Canvas& canvas) {
   using namespace layout;
   text(canvas, "HITS", counter_font, column_left, paytable_header_y, white, Align::Left);
   text(canvas, "WIN", counter_font, column_right, paytable_header_y, white, Align::Right);
   const int spots = s.numberspicked;
   for (int k = 1; k <= spots; ++k) {
     const double y = paytable_row_y(k);
-    const int amount = s.bet * multiplier(spots, k);
+    const int amount = s.bet * Paytable::multiplier(spots, k);
     text(canvas, number_text(k), counter_font, column_left, y, white, Align::Left);
     text(canvas, number_text(amount), counter_font, column_right, y, white, Align::Right);
   }
@@ -134,14 +136,14 @@ void draw_price(Context& ctx, Canvas& canvas) {
 
 }  // namespace
 
-void draw_play_display(Context& ctx, Canvas& canvas, PayMultiplier multiplier) {
+void draw_play_display(Context& ctx, Canvas& canvas) {
   const GameState& s = ctx.state;
   draw_hit_band(s, canvas);
   draw_labels(canvas);
   draw_badge(s, canvas);
   draw_counters(s, canvas);
   draw_prompt(s, canvas);
-  draw_paytable(s, canvas, multiplier);
+  draw_paytable(s, canvas);
   draw_idle_advert(s, canvas);
   draw_price(ctx, canvas);
 }

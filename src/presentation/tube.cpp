@@ -4,6 +4,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
+#include "state/game_state.hpp"
 
 namespace keno {
 

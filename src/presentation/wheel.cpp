@@ -2,6 +2,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
+#include "state/game_state.hpp"
 
 namespace keno {
 

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/layout.hpp"
 #include "game/common.hpp"
-#include "keno/paytable.hpp"
+#include "game/layout.hpp"
+#include "game/paytable.hpp"
+#include "state/game_state.hpp"
 
 namespace keno {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "keno/paytable.hpp"
+#include "game/paytable.hpp"
 
 namespace {
 

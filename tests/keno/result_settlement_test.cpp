@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keno/paytable.hpp"
+#include "game/paytable.hpp"
 #include "support/paying_support.hpp"
 
 namespace {

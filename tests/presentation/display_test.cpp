@@ -12,8 +12,8 @@
 
 #include "controls/app.hpp"
 #include "controls/screens.hpp"
+#include "game/paytable.hpp"
 #include "keno/extra_draw.hpp"
-#include "keno/paytable.hpp"
 #include "presentation/display.hpp"
 #include "support/test_support.hpp"
 #include "testing/headless.hpp"
@@ -541,8 +541,7 @@ TEST(Display, WritesNothing) {
   unsigned char before[sizeof(keno::GameState)];
   std::memcpy(before, &s, sizeof before);
   keno::testing::RecordingCanvas canvas;
-  for (int i = 0; i < 3; ++i)
-    keno::draw_play_display(p.h.app().context(), canvas, &keno::Paytable::multiplier);
+  for (int i = 0; i < 3; ++i) keno::draw_play_display(p.h.app().context(), canvas);
   EXPECT_EQ(std::memcmp(before, &s, sizeof before), 0);
   EXPECT_TRUE(p.h.take_sounds().empty());
   EXPECT_TRUE(p.h.take_save_log().empty());

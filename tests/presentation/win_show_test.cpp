@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/layout.hpp"
-#include "keno/paytable.hpp"
+#include "game/paytable.hpp"
 #include "presentation/win_show.hpp"
 #include "runtime/font_metrics.hpp"
 #include "runtime/image_table.hpp"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/paytable.hpp"
 #include "keno/board.hpp"
-#include "keno/paytable.hpp"
 #include "keno/par_rules.hpp"
 #include "keno_par/player.hpp"
 #include "keno_par/simulator.hpp"

@@ -1,4 +1,4 @@
-#include "keno/paytable.hpp"
+#include "game/paytable.hpp"
 
 #include <array>
 #include <cstddef>
