@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "keno/paytable.hpp"
+#include "game/paytable.hpp"
 #include "keno/play_record.hpp"
 #include "runtime/ini.hpp"
 #include "support/record_support.hpp"
