@@ -1,4 +1,5 @@
-// The three screens, their controllers and the ways between them.
+// The three screens of the rules, their controllers and the ways between
+// them; build_screen() builds the stats screen too (controls/stats_screen.hpp).
 #pragma once
 
 #include <string_view>
