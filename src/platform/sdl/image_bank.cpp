@@ -350,7 +350,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   decoder_ = std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead));
 }
 
-ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer) {
+ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double scale) {
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || !decoder_) return nullptr;
   const auto i = static_cast<std::size_t>(image);
   Image& img = images_[i];
@@ -374,48 +374,67 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer) {
   // overlay at rest) are not drawn at all.
   SDL_SetTextureBlendMode(img.texture.get(), d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   img.empty_frames = std::move(d.empty_frames);
+  // A window of another scale has its copy made from these pixels at once.
+  if (prescales(scale)) {
+    forget_other_scales(scale);
+    make_scaled(img, image, *d.pixels, renderer);
+  }
   return &img;
 }
 
-ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
-                                       SDL_Renderer* renderer) {
-  if (!software_ || scale == 1 || scale > max_prescale) return nullptr;
-  if (scale != scaled_for_) {
-    // The window changed size: the copies of the old size go.
-    for (Image& other : images_) {
-      other.scaled.reset();
-      other.scale_failed = false;
-    }
-    scaled_for_ = scale;
+bool ImageBank::prescales(double scale) const {
+  return software_ && scale != 1 && scale <= max_prescale;
+}
+
+void ImageBank::forget_other_scales(double scale) {
+  if (scale == scaled_for_) return;
+  // The window changed size: the copies of the old size go.
+  for (Image& other : images_) {
+    other.scaled.reset();
+    other.scale_failed = false;
   }
-  if (img.scaled) return &img;
-  if (img.scale_failed) return nullptr;
+  scaled_for_ = scale;
+}
+
+void ImageBank::make_scaled(Image& img, int image, SDL_Surface& pixels, SDL_Renderer* renderer) {
   img.scale_failed = true;  // until it succeeds
-  // The texture cannot be read back: the file is decoded again to scale from.
-  const Decoded d =
-      decode(static_cast<std::size_t>(image), decoder_->dir, SDL_PIXELFORMAT_ARGB8888);
-  if (!d.problem.empty()) return nullptr;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
-  const int fw = std::max(1, static_cast<int>(std::lround(info.width * scale)));
-  const int fh = std::max(1, static_cast<int>(std::lround(info.height * scale)));
+  const int fw = std::max(1, static_cast<int>(std::lround(info.width * scaled_for_)));
+  const int fh = std::max(1, static_cast<int>(std::lround(info.height * scaled_for_)));
   SurfacePtr out(
-      SDL_CreateRGBSurfaceWithFormat(0, fw * info.frames, fh, 32, SDL_PIXELFORMAT_ARGB8888));
+      SDL_CreateRGBSurfaceWithFormat(0, fw * info.frames, fh, 32, pixels.format->format));
   bool ok = out != nullptr;
   // Frame by frame, so that no frame bleeds into its neighbour.
   for (int f = 0; ok && f < info.frames; ++f) {
     const SDL_Rect src{f * info.width, 0, info.width, info.height};
     SDL_Rect dst{f * fw, 0, fw, fh};
-    ok = SDL_SoftStretchLinear(d.pixels.get(), &src, out.get(), &dst) == 0;
+    ok = SDL_SoftStretchLinear(&pixels, &src, out.get(), &dst) == 0;
   }
   if (ok) img.scaled.reset(SDL_CreateTextureFromSurface(renderer, out.get()));
-  if (!img.scaled) return nullptr;
+  if (!img.scaled) return;
   img.scale_failed = false;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(img.texture.get(), &mode);
   SDL_SetTextureBlendMode(img.scaled.get(), mode);
   img.scaled_w = fw;
   img.scaled_h = fh;
-  return &img;
+}
+
+ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
+                                       SDL_Renderer* renderer) {
+  if (!prescales(scale)) return nullptr;
+  forget_other_scales(scale);
+  if (img.scaled) return &img;
+  if (img.scale_failed) return nullptr;
+  // Made at another scale before: the file is read again to scale from (a
+  // resized window), rather than every picture kept twice.
+  const Decoded d = decode(static_cast<std::size_t>(image), decoder_->dir, decoder_->opaque_format);
+  if (!d.problem.empty()) {
+    img.scale_failed = true;
+    return nullptr;
+  }
+  make_scaled(img, image, *d.pixels, renderer);
+  return img.scaled ? &img : nullptr;
 }
 
 ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, double x, double y,
@@ -453,7 +472,7 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
                      double y, double xscale, double yscale) {
   if (xscale == 0 || yscale == 0) return;
-  Image* found = ready(image, renderer);
+  Image* found = ready(image, renderer, vp.scale);
   if (!found) return;
   Image& img = *found;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
@@ -504,7 +523,7 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
     --at_most;
     Image& img = images_[i];
     const std::uint64_t used = img.last_use;
-    ready(static_cast<int>(i), renderer);
+    ready(static_cast<int>(i), renderer, scaled_for_ == 0 ? 1 : scaled_for_);
     img.last_use = used;
   }
 }

@@ -93,7 +93,12 @@ class ImageBank {
   };
   struct Decoder;
 
-  Image* ready(int image, SDL_Renderer* renderer);
+  // The image's texture, decoded now if no helper has done it; at a `scale`
+  // that prescales, its scaled copy is made from the same pixels.
+  Image* ready(int image, SDL_Renderer* renderer, double scale);
+  bool prescales(double scale) const;
+  void forget_other_scales(double scale);
+  void make_scaled(Image& img, int image, SDL_Surface& pixels, SDL_Renderer* renderer);
   Image* prescaled(Image& img, int image, double scale, SDL_Renderer* renderer);
 
   std::vector<Image> images_;  // by image-table index

@@ -21,11 +21,16 @@ std::filesystem::path MixerAudio::find_file(const std::filesystem::path& dir,
 }
 
 void MixerAudio::open(const std::filesystem::path& sound_dir, std::vector<std::string>& problems) {
-  std::array<std::filesystem::path, sound_names.size()> files;
+  open_device(sound_dir, problems);
+  load_sounds(problems);
+}
+
+void MixerAudio::open_device(const std::filesystem::path& sound_dir,
+                             std::vector<std::string>& problems) {
   bool all_there = true;
   for (std::size_t i = 0; i < sound_names.size(); ++i) {
-    files[i] = find_file(sound_dir, sound_names[i]);
-    if (files[i].empty()) {
+    files_[i] = find_file(sound_dir, sound_names[i]);
+    if (files_[i].empty()) {
       problems.push_back("missing sound " +
                          (sound_dir / (std::string(sound_names[i]) + ".ogg")).string());
       all_there = false;
@@ -46,14 +51,37 @@ void MixerAudio::open(const std::filesystem::path& sound_dir, std::vector<std::s
   }
   device_open_ = true;
   Mix_AllocateChannels(channel_count);
+}
+
+void MixerAudio::start_loading() {
+#ifdef __EMSCRIPTEN__
+  load_sounds(load_problems_);
+#else
+  if (device_open_) loader_ = std::thread([this] { load_sounds(load_problems_); });
+#endif
+}
+
+void MixerAudio::wait_loaded() {
+  if (loader_.joinable()) loader_.join();
+}
+
+void MixerAudio::finish_loading(std::vector<std::string>& problems) {
+  wait_loaded();
+  for (std::string& p : load_problems_) problems.push_back(std::move(p));
+  load_problems_.clear();
+}
+
+void MixerAudio::load_sounds(std::vector<std::string>& problems) {
+  if (!device_open_) return;
   for (std::size_t i = 0; i < sound_names.size(); ++i) {
-    chunks_[i].reset(Mix_LoadWAV(files[i].c_str()));
+    chunks_[i].reset(Mix_LoadWAV(files_[i].c_str()));
     if (!chunks_[i])
-      problems.push_back("cannot read sound " + files[i].string() + ": " + Mix_GetError());
+      problems.push_back("cannot read sound " + files_[i].string() + ": " + Mix_GetError());
   }
 }
 
 void MixerAudio::close() {
+  wait_loaded();
   if (!device_open_) return;
   Mix_HaltChannel(-1);
   for (auto& c : chunks_) c.reset();
@@ -72,6 +100,7 @@ Mix_Chunk* MixerAudio::chunk(std::string_view name) const {
 
 void MixerAudio::play(std::string_view name) {
   if (listener) listener(std::string(name));
+  wait_loaded();
   Mix_Chunk* c = chunk(name);
   if (!device_open_ || !c) return;
   // Every channel busy: this one sound is dropped, the others play on.
@@ -82,6 +111,7 @@ void MixerAudio::play(std::string_view name) {
 
 void MixerAudio::stop(std::string_view name) {
   if (listener) listener("stop " + std::string(name));
+  wait_loaded();
   Mix_Chunk* c = chunk(name);
   if (!device_open_ || !c) return;
   for (int channel = 0; channel < channel_count; ++channel)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_handles.hpp"
@@ -29,6 +30,14 @@ class MixerAudio final : public keno::Audio {
   // `problems`, device or not), then opens the audio device and loads them.
   // No device: returns normally and every play is silent.
   void open(const std::filesystem::path& sound_dir, std::vector<std::string>& problems);
+  // The same in two halves, so that the sounds are decoded while the first
+  // frame is painted: open_device() checks the files and opens the device;
+  // start_loading() decodes the sounds on a thread of their own (where there
+  // are threads), and finish_loading() waits for them and adds what went
+  // wrong to `problems`. A sound played meanwhile waits for them.
+  void open_device(const std::filesystem::path& sound_dir, std::vector<std::string>& problems);
+  void start_loading();
+  void finish_loading(std::vector<std::string>& problems);
   void close();
   bool has_device() const { return device_open_; }
 
@@ -49,6 +58,11 @@ class MixerAudio final : public keno::Audio {
   Mix_Chunk* chunk(std::string_view name) const;
 
   std::array<ChunkPtr, sound_names.size()> chunks_{};
+  std::array<std::filesystem::path, sound_names.size()> files_{};
+  void load_sounds(std::vector<std::string>& problems);
+  void wait_loaded();
+  std::thread loader_;
+  std::vector<std::string> load_problems_;
   bool device_open_ = false;
   bool paused_ = false;
 };

@@ -46,6 +46,12 @@ SdlGame::~SdlGame() {
   shutdown();
 }
 
+bool SdlGame::incomplete_files(const std::vector<std::string>& problems) {
+  for (const std::string& p : problems) report(p);
+  report("the game's files are incomplete; reinstall it or rebuild its assets");
+  return false;
+}
+
 bool SdlGame::init() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A mouse click is a touch already; it must not come back as a finger too.
@@ -95,13 +101,10 @@ bool SdlGame::init() {
   if (SurfacePtr icon{IMG_Load(icon_path.c_str())}) SDL_SetWindowIcon(window_.get(), icon.get());
 
   std::vector<std::string> problems;
+  audio_.open_device(options_.asset_dir / "sounds", problems);
+  audio_.start_loading();
   painter_.load(renderer_.get(), options_.asset_dir, problems);
-  audio_.open(options_.asset_dir / "sounds", problems);
-  if (!problems.empty()) {
-    for (const std::string& p : problems) report(p);
-    report("the game's files are incomplete; reinstall it or rebuild its assets");
-    return false;
-  }
+  if (!problems.empty()) return incomplete_files(problems);
 
   SaveStorage save = open_save_storage(options_.save_dir, options_.memory_save);
   storage_ = std::move(save.storage);
@@ -122,6 +125,9 @@ bool SdlGame::init() {
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);
   present();
+  // The sounds were decoded meanwhile.
+  audio_.finish_loading(problems);
+  if (!problems.empty()) return incomplete_files(problems);
   clock_.reset();
   last_time_ = now_seconds();
   return !quit_;

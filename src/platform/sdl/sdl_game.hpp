@@ -111,6 +111,7 @@ class SdlGame final : public keno::Host {
   void quit() override { quit_ = true; }
 
  private:
+  bool incomplete_files(const std::vector<std::string>& problems);
   void set_paused(PauseState::Reason reason, bool on);
   WindowSize window_size() const;
   void handle_window_event(const SDL_WindowEvent& event);
