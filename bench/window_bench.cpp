@@ -212,6 +212,7 @@ BENCHMARK(BM_EnterScreen)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("help0_play1")
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -36,6 +36,9 @@ class Canvas {
   virtual void image(int image, int frame, double x, double y, double xscale = 1,
                      double yscale = 1) = 0;
   virtual void text(const TextDraw& text) = 0;
+  // A text made for this call alone: a canvas that keeps it may take it over
+  // instead of copying it.
+  virtual void text(TextDraw&& text) { this->text(static_cast<const TextDraw&>(text)); }
   virtual void rect(const RectDraw& rect) = 0;
   virtual void end_frame() {}
 };
@@ -45,6 +48,7 @@ class NullCanvas final : public Canvas {
  public:
   void image(int, int, double, double, double, double) override {}
   void text(const TextDraw&) override {}
+  void text(TextDraw&&) override {}
   void rect(const RectDraw&) override {}
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/random.hpp"
@@ -20,6 +21,7 @@ class RecordingCanvas final : public Canvas {
   void begin_frame() override;
   void image(int image, int frame, double x, double y, double xscale, double yscale) override;
   void text(const TextDraw& text) override { texts.push_back(text); }
+  void text(TextDraw&& text) override { texts.push_back(std::move(text)); }
   void rect(const RectDraw& rect) override { rects.push_back(rect); }
 
   std::vector<TextDraw> texts;

@@ -3,6 +3,7 @@
 // a screenshot) without running the game again.
 #pragma once
 
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,7 @@ class DisplayList final : public keno::Canvas {
     commands_.push_back(ImageDraw{image, frame, x, y, xscale, yscale});
   }
   void text(const keno::TextDraw& text) override { commands_.emplace_back(text); }
+  void text(keno::TextDraw&& text) override { commands_.emplace_back(std::move(text)); }
   void rect(const keno::RectDraw& rect) override { commands_.emplace_back(rect); }
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
