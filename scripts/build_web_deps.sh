@@ -20,8 +20,7 @@ cd "$(dirname "$0")/.."
 
 ensure_packages "${BUILD_PACKAGES[@]}" emscripten dpkg-dev
 
-# Bump when a build option below changes so that old prefixes are not reused.
-RECIPE=2
+RECIPE=$KENO_WEB_RECIPE  # bump it in web_env.sh when a build option below changes
 PACKAGES=(freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
 stamp_text="recipe=$RECIPE emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
 
@@ -73,9 +72,9 @@ fi
 unpack() {
   local pkg=$1 dsc dir
   dsc=$(ls "$SRC_DIR/$pkg"_*.dsc | sort -V | tail -n1)
-  dir="$KENO_WEB_CACHE/work/$(basename "$dsc" .dsc)"
+  dir="$KENO_WEB_CACHE/work-r$RECIPE/$(basename "$dsc" .dsc)"
   if [ ! -d "$dir" ]; then
-    mkdir -p "$KENO_WEB_CACHE/work"
+    mkdir -p "$KENO_WEB_CACHE/work-r$RECIPE"
     dpkg-source --no-check -x "$dsc" "$dir" >/dev/null
   fi
   echo "$dir"
@@ -101,7 +100,7 @@ common=(
 build() {
   local name=$1 src=$2
   shift 2
-  local dir="$KENO_WEB_CACHE/build/$name"
+  local dir="$KENO_WEB_CACHE/build-r$RECIPE/$name"
   local start=$SECONDS
   echo "== $name"
   rm -rf "$dir"
@@ -110,7 +109,7 @@ build() {
   ninja -C "$dir" -j "$(jobs)" install >"$dir.build.log" 2>&1 || { tail -n 60 "$dir.build.log"; exit 1; }
   echo "   $((SECONDS - start)) s"
 }
-mkdir -p "$KENO_WEB_CACHE/build"
+mkdir -p "$KENO_WEB_CACHE/build-r$RECIPE"
 
 # freetype: only what SDL2_ttf needs to rasterise TrueType outlines.
 build freetype "$(unpack freetype)" \
@@ -119,8 +118,13 @@ build freetype "$(unpack freetype)" \
 
 # harfbuzz: SDL2_ttf places glyphs with it, as Debian's own SDL2_ttf does,
 # so that text has the same widths and positions as in the native build.
+# HB_TINY is harfbuzz's own smallest configuration: OpenType layout of
+# TrueType outlines (all our fonts need), without Apple's tables, variations,
+# colour, CFF or the legacy shapers. Its function names (kept for tracing,
+# which is off) would stay in the page as 200 KB of strings: blanked.
 build harfbuzz "$(unpack harfbuzz)" \
   -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  "-DCMAKE_CXX_FLAGS=-DHB_TINY -D__PRETTY_FUNCTION__=\\\"\\\"" \
   -DFREETYPE_LIBRARY="$KENO_WEB_PREFIX/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
 
@@ -130,12 +134,15 @@ build SDL2 "$(unpack libsdl2)" \
 
 sdl=(-DSDL2_DIR="$KENO_WEB_PREFIX/lib/cmake/SDL2")
 
-# SDL2_image: PNG through its built-in stb_image, nothing else.
+# SDL2_image: PNG through its built-in stb_image, nothing else (every other
+# format is code the page would download for nothing).
 build SDL2_image "$(unpack libsdl2-image)" "${sdl[@]}" \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-  -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
+  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+  -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
 # SDL2_ttf: our freetype and harfbuzz.
 build SDL2_ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" \
@@ -143,14 +150,15 @@ build SDL2_ttf "$(unpack libsdl2-ttf)" "${sdl[@]}" \
   -DFREETYPE_LIBRARY="$KENO_WEB_PREFIX/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
 
-# SDL2_mixer: WAV through dr_wav, Ogg Vorbis through stb_vorbis, MP3 through dr_mp3.
+# SDL2_mixer: Ogg Vorbis through stb_vorbis, the game's sounds (a WAV sound
+# is still read, by SDL itself).
 build SDL2_mixer "$(unpack libsdl2-mixer)" "${sdl[@]}" \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
-  -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3=OFF \
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
 
 echo "$stamp_text" >"$KENO_WEB_PREFIX/.stamp"
 # Only the prefix (and the downloaded sources) are worth keeping.
-rm -rf "$KENO_WEB_CACHE/work" "$KENO_WEB_CACHE/build" "$APT_DIR/lists" "$APT_DIR/cache"
+rm -rf "$KENO_WEB_CACHE/work-r$RECIPE" "$KENO_WEB_CACHE/build-r$RECIPE" "$APT_DIR/lists" "$APT_DIR/cache"
 echo "web dependencies: built into $KENO_WEB_PREFIX"

@@ -1,16 +1,27 @@
 // The page's side of the web build, run before the game's own code (emcc
-// --pre-js). The game (web_main.cpp) calls kenoPage.* through EM_ASM.
+// --pre-js; the loader in shell.html fetched and checked every file first).
+// The game (web_main.cpp) calls kenoPage.* through EM_ASM.
 //
 // - The save file's folder is kept in IndexedDB (IDBFS): it is read into
 //   memory before main() runs, and copied back after every replacement of
 //   savedata.ini. A storage that is full, blocked or missing never stops
-//   play: the game runs on what it has in memory.
+//   play: the game runs on what it has in memory. After the first copy the
+//   page asks the browser to keep the site's storage (navigator.storage.
+//   persist()), so that the save is not evicted when the device runs short.
 // - The browser's back gesture (and the back button) act as the device's
-//   back key, through one history entry of our own that every back uses up
-//   and the next touch puts back.
+//   back key on the play and help screens, through one history entry of our
+//   own that every back uses up and the next screen or touch puts back. The
+//   title screen has no such entry: there the back gesture leaves the page,
+//   as the back key closes an app on its first screen.
 // - Sound starts on the first touch: browsers keep audio suspended until the
 //   user has interacted with the page.
-// - When the game ends (the back key on the title screen), the page says so.
+// - A phone held upright shows "Turn your phone" with the game paused behind
+//   it; turned back, the game goes on where it stopped. In a browser tab a
+//   touch device is offered full screen, locked to landscape.
+// - The house interstitial is not in the data package: it is fetched when
+//   the first ad break asks for it.
+// - Once the game runs, the service worker (sw.js) is registered: it keeps
+//   the page for playing offline.
 
 var kenoPage = (function () {
   'use strict';
@@ -18,11 +29,13 @@ var kenoPage = (function () {
   var SAVE_DIR = '/save'; // the folder web_main.cpp keeps savedata.ini in
   // How long the saved game may take to load before play starts without it.
   var LOAD_TIMEOUT_MS = 5000;
+  var TITLE_SCREEN = 'GameStart';
 
   var storage = {
     load: 'pending', // then 'loaded', 'error', 'timeout' or 'unavailable'
     stores: 0, // copies to IndexedDB that succeeded
     failures: 0, // and that failed
+    persist: 'not asked', // then 'granted', 'refused', 'unsupported' or 'error'
   };
   // A save we could not read is never overwritten: this session's play then
   // goes unsaved, and the old save is still there next time.
@@ -38,6 +51,32 @@ var kenoPage = (function () {
     waiters.forEach(function (resolve) {
       resolve(storage);
     });
+  }
+
+  // Best-effort storage is the browser's to clear under pressure; persistent
+  // storage only the player clears. Asked once the game has something saved.
+  // Browsers grant it without asking (Chrome: an installed or often-used
+  // site) or ask the player (Firefox).
+  function askToKeep() {
+    if (storage.persist !== 'not asked') return;
+    var s = navigator.storage;
+    if (!s || !s.persist || !s.persisted) {
+      storage.persist = 'unsupported';
+      return;
+    }
+    storage.persist = 'asking';
+    s.persisted()
+      .then(function (already) {
+        return already || s.persist();
+      })
+      .then(
+        function (granted) {
+          storage.persist = granted ? 'granted' : 'refused';
+        },
+        function () {
+          storage.persist = 'error';
+        },
+      );
   }
 
   // One copy at a time: a replacement made while one is under way asks for
@@ -56,6 +95,7 @@ var kenoPage = (function () {
         console.warn('keno: the game could not be saved in this browser:', err);
       } else {
         storage.stores++;
+        askToKeep();
       }
       if (storeAgain) {
         storeAgain = false;
@@ -115,16 +155,46 @@ var kenoPage = (function () {
 
   Module.preRun = [].concat(Module.preRun || [], loadSaveDir);
 
-  // --- the back key -------------------------------------------------------
+  // --- the page around the game ------------------------------------------
 
   var running = false;
   var startedAt = null; // performance.now() when the first frame was on screen
+  var screenName = '';
+  var leaving = false; // the page is being unloaded or left
+
+  function setState(state) {
+    document.body.setAttribute('data-state', state);
+  }
+
+  // Installed: opened from the home screen, in a window of its own.
+  function installed() {
+    return ['fullscreen', 'standalone', 'minimal-ui'].some(function (mode) {
+      return matchMedia('(display-mode: ' + mode + ')').matches;
+    });
+  }
+
+  // SDL ends the game when the page unloads (a reload, a link): that end is
+  // not the back key's. Ours runs before SDL's, which is added later.
+  ['beforeunload', 'pagehide'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      leaving = true;
+    });
+  });
+  window.addEventListener('pageshow', function (e) {
+    // Back to this page from the browser's cache of pages: it is alive.
+    if (e.persisted) leaving = false;
+  });
+
+  // --- the back key -------------------------------------------------------
+
   var guarded = false; // our history entry is the current one
+  var dropping = false; // we are going back over our own entry ourselves
 
   // Browsers skip history entries that a page added before the user touched
-  // it, so the entry is added on a touch, not at load.
+  // it, so the entry is added on a touch or the screen it brought, not at
+  // load. The title screen has none: a back there leaves the page.
   function guardBack() {
-    if (guarded || !running) return;
+    if (guarded || !running || screenName === TITLE_SCREEN) return;
     try {
       history.pushState({ kenoBack: true }, '');
       guarded = true;
@@ -133,13 +203,42 @@ var kenoPage = (function () {
     }
   }
 
+  // Back on the title screen by the game's own HOME or RETURN: our entry
+  // goes, so that the next back gesture leaves the page.
+  function dropGuard() {
+    if (!guarded) return;
+    guarded = false;
+    dropping = true;
+    history.back();
+  }
+
   window.addEventListener('popstate', function () {
+    if (dropping) {
+      dropping = false;
+      return;
+    }
     if (!guarded) return;
     guarded = false;
     if (!running) return;
     Module._keno_web_back();
-    guardBack();
+    // Where the back key leaves the game on a screen of its own (it may be
+    // ignored there), the entry comes back for the next one.
+    setTimeout(guardBack, 300);
   });
+
+  // The back key on the title screen ends the app. An installed app then
+  // closes, as an app does on the back key at its first screen; in a tab the
+  // page goes back to where the player came from. When the browser allows
+  // neither (nothing to go back to, a window that a page may not close), the
+  // game starts again on its title screen: the player never meets a dead end.
+  function leave() {
+    var canGoBack = window.navigation ? navigation.canGoBack : history.length > 1;
+    if (canGoBack) history.back();
+    else if (installed()) window.close();
+    setTimeout(function () {
+      if (!leaving) location.reload();
+    }, 600);
+  }
 
   // --- sound --------------------------------------------------------------
 
@@ -162,10 +261,10 @@ var kenoPage = (function () {
     window.addEventListener(type, onUserAction, true);
   });
 
-  // An error before the game has started (its files could not be fetched,
-  // the browser lacks WebAssembly) means it never will: say so.
-  window.addEventListener('error', function () {
-    if (document.body && document.body.getAttribute('data-state') === 'loading') setState('failed');
+  // An error before the game has started means it never will: say so.
+  window.addEventListener('error', function (e) {
+    if (document.body && document.body.getAttribute('data-state') === 'loading')
+      kenoLoader.fail('start', e.message);
   });
 
   // A long press must not open a menu over the game.
@@ -173,11 +272,89 @@ var kenoPage = (function () {
     e.preventDefault();
   });
 
-  // --- what the game tells the page ---------------------------------------
+  // --- orientation and full screen -----------------------------------------
 
-  function setState(state) {
-    document.body.setAttribute('data-state', state);
+  // A phone held upright: the picture would be a strip a few centimetres
+  // high. Tablets are wide enough either way.
+  var upright = matchMedia('(orientation: portrait) and (max-width: 599px)');
+  var coarse = matchMedia('(pointer: coarse)');
+  var turned = false;
+
+  function fullscreenAllowed() {
+    return (
+      coarse.matches &&
+      !installed() &&
+      !!document.fullscreenEnabled &&
+      !document.fullscreenElement &&
+      typeof document.documentElement.requestFullscreen === 'function'
+    );
   }
+
+  function updateAround() {
+    var body = document.body;
+    var nowTurned = running && upright.matches;
+    if (nowTurned !== turned) {
+      turned = nowTurned;
+      body.classList.toggle('turned', turned);
+      // To the game the turn screen is the background: it pauses there and
+      // takes up where it stopped.
+      Module._keno_web_set_background(turned ? 1 : 0);
+    }
+    body.classList.toggle('can-fullscreen', fullscreenAllowed());
+    // The button goes in a bar beside the letterboxed picture, never over it.
+    var w = innerWidth;
+    var h = innerHeight;
+    var scale = Math.min(w / 960, h / 640);
+    body.classList.toggle('room-for-button', (w - 960 * scale) / 2 >= 72);
+  }
+
+  function goFullscreen() {
+    var root = document.documentElement;
+    root
+      .requestFullscreen({ navigationUI: 'hide' })
+      .then(function () {
+        var o = screen.orientation;
+        if (o && o.lock) return o.lock('landscape');
+      })
+      .catch(function (e) {
+        console.warn('keno: no full screen here:', e);
+      })
+      .then(updateAround);
+  }
+
+  [upright, coarse].forEach(function (query) {
+    if (query.addEventListener) query.addEventListener('change', updateAround);
+  });
+  window.addEventListener('resize', updateAround);
+  document.addEventListener('fullscreenchange', updateAround);
+  ['fullscreen', 'turn-fullscreen'].forEach(function (id) {
+    var button = document.getElementById(id);
+    if (button) button.addEventListener('click', goFullscreen);
+  });
+
+  // --- the house interstitial ---------------------------------------------
+
+  var ad = 0; // 0 not fetched or fetching, 1 in the file system, -1 failed
+
+  function fetchAd(path) {
+    ad = 0;
+    fetch('house_ad.png')
+      .then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then(function (buffer) {
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, new Uint8Array(buffer));
+        ad = 1;
+      })
+      .catch(function (e) {
+        console.warn('keno: no interstitial this time:', e);
+        ad = -1;
+      });
+  }
+
+  // --- what the game tells the page ---------------------------------------
 
   return {
     seed: function () {
@@ -189,18 +366,28 @@ var kenoPage = (function () {
       startedAt = performance.now();
       running = true;
       setState('running');
+      updateAround();
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(function (e) {
+          console.warn('keno: this page cannot be kept for offline play:', e);
+        });
+      }
+    },
+    screen: function (name) {
+      screenName = name;
+      if (name === TITLE_SCREEN) dropGuard();
+      else guardBack();
     },
     ended: function () {
       running = false;
-      setState('ended');
-      if (guarded) {
-        // The next back leaves the page, as it would leave an app that ended.
-        guarded = false;
-        history.back();
-      }
+      if (!leaving) leave();
     },
     failed: function () {
-      setState('failed');
+      kenoLoader.fail('start');
+    },
+    fetchAd: fetchAd,
+    adFetched: function () {
+      return ad;
     },
 
     // For the page's tests and the browser's console.
@@ -233,6 +420,9 @@ var kenoPage = (function () {
     },
     startedAt: function () {
       return startedAt;
+    },
+    version: function () {
+      return kenoLoader.build().version;
     },
   };
 })();

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Finishes the built page in a folder (index.html, .js, .wasm, .data made by
+emcc) into what a static host serves:
+
+- beside it the files the page needs besides the game itself: the web app
+  manifest, its icons and favicon (assets/web, made by tools/make_web_icons.py),
+  the house interstitial (fetched by the page only when the first ad break
+  needs it) and the fonts' licence, under licences/;
+- in index.html, the build: a version (a hash of every file the page loads),
+  the size and SHA-256 of each of the game's files, so that the page can show
+  the real fraction loaded and tell a broken download from a good one;
+- sw.js, the service worker, from its template, with the same version and
+  the list of files it keeps for playing offline;
+- a brotli (.br) and a gzip (.gz) copy of every file they make smaller, for a
+  server that sends precompressed files (web/serve.mjs does).
+
+    finish_page.py --source REPO [--no-compress] FOLDER
+
+Run again on the same folder it gives the same result (the build data in
+index.html is replaced, the compressed copies are made again), so a changed
+file can be put in and the folder finished again. Standard library only, and
+Debian's brotli (the `brotli` command) for the .br copies.
+"""
+
+import argparse
+import gzip
+import hashlib
+import json
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+# What the page loads to run the game, and what it shows around it. The
+# service worker keeps all of them; the page checks the first three itself.
+GAME_FILES = ["index.js", "index.wasm", "index.data"]
+PAGE_FILES = ["index.html", "manifest.webmanifest", "house_ad.png", "favicon.ico",
+              "apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
+# Copied from the source tree: (source, name beside the page).
+COPIED = [("assets/web/favicon.ico", "favicon.ico"),
+          ("assets/web/apple-touch-icon.png", "apple-touch-icon.png"),
+          ("assets/web/icon-192.png", "icon-192.png"),
+          ("assets/web/icon-512.png", "icon-512.png"),
+          ("assets/web/icon-maskable-512.png", "icon-maskable-512.png"),
+          ("assets/ads/house_ad.png", "house_ad.png"),
+          ("src/platform/web/manifest.webmanifest", "manifest.webmanifest"),
+          ("assets/fonts/LICENSE-DejaVu.txt", "licences/LICENSE-DejaVu.txt"),
+          ("assets/fonts/README", "licences/README-fonts.txt")]
+COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".ico", ".txt", ".json"}
+
+BUILD_BLOCK = re.compile(r'(<script id="keno-build" type="application/json">)(.*?)(</script>)', re.S)
+SW_BUILD = re.compile(r"^const BUILD = .*?;$", re.M)
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def compress(path, brotli):
+    """Writes path.br and path.gz when they are smaller than path; removes
+    stale ones otherwise."""
+    data = path.read_bytes()
+    for suffix in (".br", ".gz"):
+        Path(str(path) + suffix).unlink(missing_ok=True)
+    if path.suffix not in COMPRESSED_SUFFIXES:
+        return
+    gz = gzip.compress(data, compresslevel=9, mtime=0)
+    if len(gz) < len(data) * 0.95:
+        Path(str(path) + ".gz").write_bytes(gz)
+    br = subprocess.run([brotli, "-q", "11", "-c", str(path)], check=True, stdout=subprocess.PIPE).stdout
+    if len(br) < len(data) * 0.95:
+        Path(str(path) + ".br").write_bytes(br)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source", required=True, type=Path, help="the source tree")
+    parser.add_argument("--no-compress", action="store_true",
+                        help="remove the .br and .gz copies instead of making them")
+    parser.add_argument("folder", type=Path)
+    args = parser.parse_args()
+    out = args.folder
+
+    for src, name in COPIED:
+        dest = out / name
+        dest.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(args.source / src, dest)
+
+    html_path = out / "index.html"
+    html = html_path.read_text(encoding="utf-8")
+    if not BUILD_BLOCK.search(html):
+        sys.exit("index.html has no keno-build block (see shell.html)")
+
+    files = {name: (out / name).read_bytes() for name in GAME_FILES}
+    game = {name: {"size": len(data), "sha256": sha256(data)} for name, data in files.items()}
+    # The version covers every file the page loads; index.html counts without
+    # its own build block, which holds the version.
+    blank = BUILD_BLOCK.sub(r"\1\3", html).encode("utf-8")
+    digest = hashlib.sha256()
+    for name in sorted(set(GAME_FILES + PAGE_FILES)):
+        data = blank if name == "index.html" else (out / name).read_bytes()
+        digest.update(name.encode() + b"\0" + sha256(data).encode() + b"\n")
+    version = digest.hexdigest()[:16]
+
+    block = json.dumps({"version": version, "files": game}, separators=(",", ":"), sort_keys=True)
+    html = BUILD_BLOCK.sub(lambda m: m.group(1) + block + m.group(3), html)
+    html_path.write_text(html, encoding="utf-8")
+
+    precache = {}
+    for name in sorted(set(GAME_FILES + PAGE_FILES)):
+        data = (out / name).read_bytes()
+        precache[name] = {"size": len(data), "sha256": sha256(data)}
+    sw_template = (args.source / "src/platform/web/sw.js").read_text(encoding="utf-8")
+    if not SW_BUILD.search(sw_template):
+        sys.exit("sw.js has no 'const BUILD = ...;' line")
+    sw_build = json.dumps({"version": version, "files": precache}, separators=(",", ":"),
+                          sort_keys=True)
+    (out / "sw.js").write_text(SW_BUILD.sub(lambda m: "const BUILD = " + sw_build + ";", sw_template),
+                               encoding="utf-8")
+
+    brotli = shutil.which("brotli")
+    if not args.no_compress and not brotli:
+        sys.exit("brotli is missing (apt-get install brotli)")
+    for path in sorted(out.rglob("*")):
+        if not path.is_file() or path.suffix in (".br", ".gz"):
+            continue
+        if args.no_compress:
+            for suffix in (".br", ".gz"):
+                Path(str(path) + suffix).unlink(missing_ok=True)
+        else:
+            compress(path, brotli)
+    print("page finished: version %s" % version)
+
+
+if __name__ == "__main__":
+    main()

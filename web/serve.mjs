@@ -1,0 +1,151 @@
+// A plain static web server for the built page, as any host would serve it:
+// files of one folder, under a base path, with their content types, and the
+// precompressed copies beside them (file.br, file.gz) sent to a browser that
+// accepts them, with Content-Encoding set. Revalidation by ETag (304).
+// Nothing but Node's own modules.
+//
+//   node web/serve.mjs FOLDER [--port 8000] [--host 127.0.0.1] [--base /]
+//
+// Prints "serving FOLDER on URL" once it listens (port 0: any free port).
+import { createReadStream, promises as fs } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, resolve, sep } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+};
+
+// The encodings a request accepts, by the Accept-Encoding header (q=0 refuses).
+export function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = params.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
+    if (q && Number(q[1]) === 0) continue;
+    accepted.add(name);
+  }
+  return accepted;
+}
+
+// The file a URL path names inside `root`, or null when it names none (a
+// path that climbs out of the folder, a hidden file, a folder).
+function fileFor(root, base, urlPath) {
+  if (!urlPath.startsWith(base)) return null;
+  let rel;
+  try {
+    rel = decodeURIComponent(urlPath.slice(base.length));
+  } catch {
+    return null;
+  }
+  if (rel === '' || rel.endsWith('/')) rel += 'index.html';
+  if (rel.includes('\0') || rel.split('/').some((p) => p === '..' || p.startsWith('.'))) return null;
+  const file = resolve(root, rel);
+  return file.startsWith(root + sep) ? file : null;
+}
+
+export function createStaticServer(folder, { base = '/', log = () => {} } = {}) {
+  const root = resolve(folder);
+  if (!base.startsWith('/')) base = '/' + base;
+  if (!base.endsWith('/')) base += '/';
+  return createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    if (url.pathname === base.slice(0, -1)) {
+      res.writeHead(301, { Location: base + url.search }).end();
+      return;
+    }
+    const file = fileFor(root, base, url.pathname);
+    const type = file && CONTENT_TYPES[extname(file)];
+    let stat = null;
+    if (type) stat = await fs.stat(file).catch(() => null);
+    if (!stat || !stat.isFile()) {
+      log(404, url.pathname);
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
+    }
+    // The precompressed copy the browser takes, when there is one.
+    let sent = file;
+    let encoding = null;
+    const accepted = acceptedEncodings(req.headers['accept-encoding']);
+    for (const [name, suffix] of [
+      ['br', '.br'],
+      ['gzip', '.gz'],
+    ]) {
+      if (!accepted.has(name)) continue;
+      const s = await fs.stat(file + suffix).catch(() => null);
+      if (s && s.isFile()) {
+        sent = file + suffix;
+        stat = s;
+        encoding = name;
+        break;
+      }
+    }
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+    const headers = {
+      'Content-Type': type,
+      'Content-Length': stat.size,
+      ETag: etag,
+      'Last-Modified': stat.mtime.toUTCString(),
+      // Always revalidated: a new build is seen at once, an unchanged file
+      // costs a 304.
+      'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding',
+    };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    if (req.headers['if-none-match'] === etag) {
+      delete headers['Content-Length'];
+      log(304, url.pathname);
+      res.writeHead(304, headers).end();
+      return;
+    }
+    log(200, url.pathname, encoding || 'identity');
+    res.writeHead(200, headers);
+    if (req.method === 'HEAD') {
+      res.end();
+      return;
+    }
+    createReadStream(sent).pipe(res);
+  });
+}
+
+function main(argv) {
+  const options = { port: 8000, host: '127.0.0.1', base: '/' };
+  let folder = null;
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    if (a === '--port') options.port = Number(argv[++i]);
+    else if (a === '--host') options.host = argv[++i];
+    else if (a === '--base') options.base = argv[++i];
+    else if (a === '--log') options.log = (...args) => console.log(...args);
+    else folder = a;
+  }
+  if (!folder) {
+    console.error('usage: node serve.mjs FOLDER [--port N] [--host H] [--base /path/] [--log]');
+    process.exit(2);
+  }
+  const server = createStaticServer(folder, options);
+  server.listen(options.port, options.host, () => {
+    const { port } = server.address();
+    let base = options.base.startsWith('/') ? options.base : '/' + options.base;
+    if (!base.endsWith('/')) base += '/';
+    console.log(`serving ${resolve(folder)} on http://${options.host}:${port}${base}`);
+  });
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1] || '').href) main(process.argv.slice(2));
