@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds the web version of the game into build-web/web/ (index.html, index.js,
-# index.wasm, index.data): the SDL2 libraries for WebAssembly first (once,
-# cached; see build_web_deps.sh), then the game with Debian's emscripten.
+# Builds the web version of the game into build-web/web/: the page
+# (index.html, index.js, index.wasm, index.data), its service worker, manifest
+# and icons, the house interstitial and the licences, each with a brotli and
+# a gzip copy where they are smaller (see src/platform/web/finish_page.py).
+# The SDL2 libraries for WebAssembly come first (once, cached; see
+# build_web_deps.sh), then the game with Debian's emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 . scripts/web_env.sh
 
+ensure_packages brotli python3
 bash scripts/build_web_deps.sh
 
 BUILD_DIR=${KENO_WEB_BUILD_DIR:-build-web}

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web version and tests it in Debian's Chromium (driven by
-# playwright-core from npm, web/): the title screen, a whole game by taps, the
-# back key, the save file across reloads and broken storage, and screenshots
-# compared with the native build's frames (build/keno_shot). Installs what is
+# playwright-core from npm, web/), served by web/serve.mjs from a subfolder
+# as a static host would: the title screen, a whole game by taps, the back
+# key, the save file across reloads and broken storage, screenshots compared
+# with the native build's frames (build/keno_shot), and the page as an app:
+# installable, offline, updated at the next launch, the turn screen, the
+# progress bar and the size and time of a cold load on a slow line. Installs what is
 # missing: emscripten, chromium, node and npm, the SDL2 packages for keno_shot.
 #
 # The SDL2 libraries for WebAssembly are built once and cached (see
@@ -26,10 +29,11 @@ cmake --build --preset default --target keno_shot
 echo "== web version"
 bash scripts/build_web.sh
 
-echo "== page files"
-for f in build-web/web/index.*; do
-  printf '  %-26s %9d bytes, %9d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" \
-    "$(gzip -9 -c "$f" | wc -c)"
+echo "== page files (bytes: plain, gzip, brotli)"
+for f in build-web/web/*.{html,js,wasm,data,webmanifest,png,ico}; do
+  [ -f "$f" ] || continue
+  printf '  %-26s %9d %9s %9s\n' "$(basename "$f")" "$(stat -c %s "$f")" \
+    "$(stat -c %s "$f.gz" 2>/dev/null || echo -)" "$(stat -c %s "$f.br" 2>/dev/null || echo -)"
 done
 
 echo "== tests in Chromium ($(chromium --version 2>/dev/null | head -n1))"

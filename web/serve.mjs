@@ -9,7 +9,7 @@
 // Prints "serving FOLDER on URL" once it listens (port 0: any free port).
 import { createReadStream, promises as fs } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, resolve, sep } from 'node:path';
+import { extname, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const CONTENT_TYPES = {
@@ -56,11 +56,18 @@ function fileFor(root, base, urlPath) {
   return file.startsWith(root + sep) ? file : null;
 }
 
-export function createStaticServer(folder, { base = '/', log = () => {} } = {}) {
-  const root = resolve(folder);
+// The server's `folder` may be changed while it runs (server.setFolder), as
+// a host's files are when a new build is put up.
+// `encodings` limits the precompressed copies it sends (measurements of a
+// host without brotli).
+export function createStaticServer(
+  folder,
+  { base = '/', log = () => {}, encodings = ['br', 'gzip'] } = {},
+) {
+  let root = resolve(folder);
   if (!base.startsWith('/')) base = '/' + base;
   if (!base.endsWith('/')) base += '/';
-  return createServer(async (req, res) => {
+  const server = createServer(async (req, res) => {
     const url = new URL(req.url, 'http://localhost');
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -87,7 +94,7 @@ export function createStaticServer(folder, { base = '/', log = () => {} } = {}) 
       ['br', '.br'],
       ['gzip', '.gz'],
     ]) {
-      if (!accepted.has(name)) continue;
+      if (!accepted.has(name) || !encodings.includes(name)) continue;
       const s = await fs.stat(file + suffix).catch(() => null);
       if (s && s.isFile()) {
         sent = file + suffix;
@@ -122,6 +129,10 @@ export function createStaticServer(folder, { base = '/', log = () => {} } = {}) 
     }
     createReadStream(sent).pipe(res);
   });
+  server.setFolder = (next) => {
+    root = resolve(next);
+  };
+  return server;
 }
 
 function main(argv) {

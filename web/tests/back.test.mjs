@@ -1,6 +1,9 @@
 // The back key on the web: the browser's back gesture (or button) and the
-// Escape key act as the device's back key; on the title screen it ends the
-// game, and the page then thanks the player.
+// Escape key act as the device's back key. On the play and help screens it
+// leads back to the title screen; on the title screen it ends the game and
+// the page goes where an app's back key goes: back to where the player came
+// from, or (an installed app's window closes, see page.js) the game again on
+// its title screen. Never a dead end, never a trap.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { newDevice, openGame, probe, serverAndBrowser, tap, waitFor } from './support.mjs';
@@ -14,10 +17,10 @@ for (const [name, back] of [
   ['the back gesture', browserBack],
   ['Escape', escape],
 ]) {
-  test(`${name} leads back from the play and help screens, then ends the game`, async () => {
+  test(`${name} leads back from the play and help screens, then leaves the page from the title`, async () => {
     const { context, page } = await newDevice(env.browser);
+    await page.goto('about:blank');
     assert.equal(await openGame(page, env.server.url), 'running');
-    const url = page.url();
 
     await tap(page, 'Play');
     await waitFor(page, (p) => p.screen === 'ClassicRoom');
@@ -32,36 +35,56 @@ for (const [name, back] of [
     await back(page);
     await waitFor(page, (p) => p.screen === 'GameStart', 5000);
     // One press acts once: still on the title screen a moment later.
-    await page.waitForTimeout(300);
+    await page.waitForTimeout(400);
     assert.equal((await probe(page)).screen, 'GameStart');
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
 
-    // On the title screen the back key ends the game.
+    // The game's own HOME button is no back: the next back still leaves.
+    await tap(page, 'Play');
+    await waitFor(page, (p) => p.screen === 'ClassicRoom');
+    await tap(page, 'HomeButton');
+    await waitFor(page, (p) => p.screen === 'GameStart', 5000);
+    await page.waitForTimeout(300);
+
+    // On the title screen the back key leaves, to the page before.
     await back(page);
-    await page.waitForFunction(() => document.body.dataset.state === 'ended', null, {
-      timeout: 5000,
-    });
-    assert.ok(await page.getByText('Thanks for playing').isVisible());
-    assert.equal(await page.locator('#canvas').isVisible(), false);
-    // The page stays where it was: the back key never navigated away.
-    assert.equal(page.url(), url);
+    await page.waitForURL('about:blank', { timeout: 5000 });
     assert.deepEqual(page.errors, []);
     await context.close();
   });
 }
 
-test('after the game has ended, the next back leaves the page', async () => {
-  const { context, page } = await newDevice(env.browser);
-  await page.goto('about:blank');
-  assert.equal(await openGame(page, env.server.url), 'running');
-  await tap(page, 'Info'); // a first touch, after which the page may guard the back key
+test('Escape on the title screen of a tab opened on the game: the game starts again', async () => {
+  const { context, page: opener } = await newDevice(env.browser);
+  // A tab whose history holds the game alone (a new page keeps an entry
+  // before the first address it is sent to; a window opened on an address
+  // does not).
+  const [page] = await Promise.all([
+    context.waitForEvent('page'),
+    opener.evaluate((url) => window.open(url), env.server.url),
+  ]);
+  await page.waitForFunction(() => document.body && document.body.dataset.state === 'running', null, {
+    timeout: 30000,
+  });
+  assert.equal(await page.evaluate(() => history.length), 1);
+  await tap(page, 'Info'); // a first touch, as a player's
   await waitFor(page, (p) => p.screen === 'HelpRoom');
   await escape(page);
   await waitFor(page, (p) => p.screen === 'GameStart');
+  const before = await probe(page);
   await escape(page);
-  await page.waitForFunction(() => document.body.dataset.state === 'ended');
-  await page.waitForTimeout(200);
-  await page.goBack();
-  assert.equal(page.url(), 'about:blank');
+  // The page reloads: a new launch, on its title screen, the save kept.
+  await page.waitForFunction(
+    (frame) =>
+      typeof kenoPage !== 'undefined' &&
+      document.body.dataset.state === 'running' &&
+      kenoPage.probe().frame < frame,
+    before.frame,
+    { timeout: 15000, polling: 100 },
+  );
+  const again = await probe(page);
+  assert.equal(again.screen, 'GameStart');
+  assert.equal(again.credit, before.credit);
+  assert.ok(!page.isClosed());
   await context.close();
 });

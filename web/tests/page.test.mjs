@@ -57,16 +57,17 @@ test('the title screen appears, sharp at the pixel ratio, and is the native one'
   await context.close();
 });
 
-// Phones and tablets, landscape and one portrait: the picture is letterboxed
-// into the whole page, the canvas at the device's pixel ratio, and a tap lands
-// on what is under the finger.
+// Phones and tablets, landscape and a tablet upright: the picture is
+// letterboxed into the whole page, the canvas at the device's pixel ratio,
+// and a tap lands on what is under the finger. (A phone upright shows the
+// turn screen instead: turn.test.mjs.)
 const devices = [
   { name: 'iPhone 14 landscape', width: 844, height: 390, scale: 3 },
   { name: 'iPhone SE landscape', width: 667, height: 375, scale: 2 },
   { name: 'Pixel 7 landscape', width: 915, height: 412, scale: 2.625 },
   { name: 'iPad landscape', width: 1024, height: 768, scale: 2 },
   { name: 'iPad Pro landscape', width: 1366, height: 1024, scale: 2 },
-  { name: 'iPhone 14 portrait', width: 390, height: 844, scale: 3 },
+  { name: 'iPad portrait', width: 768, height: 1024, scale: 2 },
 ];
 
 for (const device of devices) {
@@ -90,12 +91,73 @@ for (const device of devices) {
   });
 }
 
-test('a page whose game files cannot be fetched says that the game cannot start', async () => {
-  for (const file of ['index.data', 'index.wasm']) {
+// What went wrong is told apart, and RETRY mends what a second try can.
+const failures = [
+  {
+    name: 'a game file missing on the server',
+    file: 'index.data',
+    fault: (route) => route.fulfill({ status: 404, body: '' }),
+    text: 'could not be downloaded',
+    retry: true,
+  },
+  {
+    name: 'the network gone during the download',
+    file: 'index.wasm',
+    fault: (route) => route.abort('internetdisconnected'),
+    text: 'could not be downloaded',
+    retry: true,
+  },
+  {
+    name: 'a download cut short',
+    file: 'index.data',
+    fault: async (route) => {
+      const whole = await route.fetch();
+      const body = await whole.body();
+      await route.fulfill({ response: whole, body: body.subarray(0, body.length >> 1) });
+    },
+    text: 'arrived damaged',
+    retry: true,
+  },
+  {
+    name: 'a download with wrong bytes',
+    file: 'index.wasm',
+    fault: async (route) => {
+      const whole = await route.fetch();
+      const body = Buffer.from(await whole.body());
+      body.fill(0x5a, 1000, 2000);
+      await route.fulfill({ response: whole, body });
+    },
+    text: 'arrived damaged',
+    retry: true,
+  },
+  {
+    name: 'a browser without WebAssembly',
+    init: () => {
+      delete window.WebAssembly;
+    },
+    text: 'has no WebAssembly',
+    retry: false,
+  },
+];
+
+for (const f of failures) {
+  test(`${f.name}: the page says which, and RETRY ${f.retry ? 'starts the game' : 'is not offered'}`, async () => {
     const { context, page } = await newDevice(env.browser);
-    await page.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: '' }));
-    assert.equal(await openGame(page, env.server.url), 'failed', file);
-    assert.ok(await page.getByText('The game could not start').isVisible(), file);
+    if (f.init) await context.addInitScript(f.init);
+    const pattern = f.file ? `**/${f.file}` : null;
+    if (pattern) await page.route(pattern, f.fault);
+    assert.equal(await openGame(page, env.server.url), 'failed');
+    assert.ok(await page.getByText(f.text).isVisible(), `no "${f.text}"`);
+    const retry = page.getByRole('button', { name: 'RETRY' });
+    assert.equal(await retry.isVisible(), f.retry);
+    if (f.retry) {
+      await page.unroute(pattern);
+      await retry.click();
+      await page.waitForFunction(() => document.body.dataset.state === 'running', null, {
+        timeout: 30000,
+      });
+      assert.equal((await probe(page)).screen, 'GameStart');
+    }
     await context.close();
-  }
-});
+  });
+}

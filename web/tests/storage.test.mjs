@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import {
   newDevice,
   openGame,
+  playOneGame,
   serverAndBrowser,
   storedFiles,
   tap,
@@ -12,26 +13,6 @@ import {
 } from './support.mjs';
 
 const env = serverAndBrowser();
-
-// Bet one credit on 1, 2 and 3 and start: with seed 5 none of them is drawn,
-// a plain loss. At the fastest draw, which is one more save.
-async function playOneGame(page) {
-  await tap(page, 'Play');
-  await waitFor(page, (p) => p.screen === 'ClassicRoom');
-  await tap(page, 'SpeedPick');
-  await waitFor(page, (p) => p.speedpick === 3);
-  await tap(page, 'BetOne');
-  await waitFor(page, (p) => p.bet === 1);
-  for (const k of [1, 2, 3]) await tap(page, `Normal${k}`);
-  await waitFor(page, (p) => p.numberspicked === 3);
-  const before = await waitFor(page, () => true);
-  await tap(page, 'StartRoll');
-  await waitFor(page, (p) => p.ispicking === 1);
-  const done = await waitFor(page, (p) => p.ispicking === 0 && p.gameover === 1, 60000);
-  assert.equal(done.losses, before.losses + 1);
-  assert.ok(Math.abs(done.credit - (before.credit - 0.01)) < 1e-9, `credit ${done.credit}`);
-  return done;
-}
 
 // Ways for IndexedDB to be unusable, installed before the page's own scripts.
 const brokenStorage = [

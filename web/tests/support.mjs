@@ -1,12 +1,15 @@
 // What the page's tests share: a local web server for the built page, Debian's
 // Chromium driven by playwright-core, a phone-sized context, taps on the
 // game's objects, and screenshots compared with the native build's frames.
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { createStaticServer } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '..', '..');
@@ -24,28 +27,28 @@ export const PHONE = { width: 844, height: 390, scale: 3 };
 
 // --- the server ---------------------------------------------------------
 
-export async function startServer() {
-  if (!existsSync(join(pageDir, 'index.html')))
-    throw new Error(`${pageDir}/index.html is missing: build the web version first`);
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], {
-    cwd: pageDir,
-    stdio: ['ignore', 'pipe', 'pipe'],
+// The page is served from a subfolder, as on any static host, by the plain
+// static server of serve.mjs (precompressed files by Accept-Encoding).
+export const BASE = '/games/keno/';
+
+export async function startServer(folder = pageDir, options = {}) {
+  if (!existsSync(join(folder, 'index.html')))
+    throw new Error(`${folder}/index.html is missing: build the web version first`);
+  const server = createStaticServer(folder, { base: BASE, ...options });
+  await new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', ok);
   });
-  const port = await new Promise((resolvePort, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('the web server did not start')), 10000);
-    server.stdout.on('data', (chunk) => {
-      text += chunk;
-      const m = /port (\d+)/.exec(text);
-      if (m) {
-        clearTimeout(timer);
-        resolvePort(Number(m[1]));
-      }
-    });
-    server.on('exit', (code) => reject(new Error(`the web server exited (${code})`)));
-  });
-  server.stderr.resume();
-  return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}${BASE}`,
+    // Puts another folder's files up in place of the page's, as a deploy does.
+    setFolder: (next) => server.setFolder(next),
+    close: () => {
+      server.closeAllConnections();
+      server.close();
+    },
+  };
 }
 
 // The page server and the browser a test file shares: started before its
@@ -69,7 +72,7 @@ export function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-export async function launchBrowser() {
+function browserArgs() {
   const args = [
     '--headless',
     '--disable-gpu',
@@ -79,23 +82,94 @@ export async function launchBrowser() {
     '--disable-sync',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+  return args;
 }
 
-export async function newDevice(browser, device = PHONE) {
-  const context = await browser.newContext({
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath(), args: browserArgs(), headless: true });
+}
+
+function deviceOptions(device) {
+  return {
     viewport: { width: device.width, height: device.height },
     deviceScaleFactor: device.scale,
     hasTouch: true,
     isMobile: true,
-  });
-  const page = await context.newPage();
+  };
+}
+
+function watchErrors(page) {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   page.on('console', (m) => {
     if (m.type() === 'error') page.errors.push(m.text());
   });
+  return page;
+}
+
+export async function newDevice(browser, device = PHONE) {
+  const context = await browser.newContext(deviceOptions(device));
+  const page = watchErrors(await context.newPage());
   return { context, page };
+}
+
+// A phone with a profile on disk, as a browser a player uses (a new context
+// is like a private window, where nothing can be installed). Close the
+// context when done; the folder goes with it.
+export async function newProfileDevice(device = PHONE) {
+  const dir = mkdtempSync(join(tmpdir(), 'keno-profile-'));
+  const args = browserArgs();
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(),
+    args,
+    headless: true,
+    ...deviceOptions(device),
+  });
+  context.on('close', () => {
+    try {
+      rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch {
+      // Chromium may still be writing into it as it exits: left to the OS.
+    }
+  });
+  const page = watchErrors(context.pages()[0] || (await context.newPage()));
+  return { context, page };
+}
+
+// The network of a slow phone line, with the browser's cache off (a first
+// visit), on a page's own requests. Resolves to what it counts: the bytes
+// that came over the wire for each address so far.
+export async function slowLine(context, page, { downKbit = 1600, rttMs = 150 } = {}) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: rttMs,
+    downloadThroughput: (downKbit * 1000) / 8,
+    uploadThroughput: (750 * 1000) / 8,
+  });
+  const urls = new Map();
+  const bytes = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    const url = urls.get(e.requestId);
+    bytes.set(url, (bytes.get(url) || 0) + e.encodedDataLength);
+  });
+  return { cdp, bytes, requested: () => [...urls.values()] };
+}
+
+// Resolves once the page is controlled by its service worker (it keeps the
+// page for offline play from then on).
+export function whenKeptOffline(page) {
+  return page.waitForFunction(
+    () =>
+      navigator.serviceWorker &&
+      navigator.serviceWorker.controller !== null &&
+      navigator.serviceWorker.controller.state === 'activated',
+    null,
+    { timeout: 30000 },
+  );
 }
 
 // Opens the game and waits for its first frame; resolves to the page's state.
@@ -172,6 +246,28 @@ export async function tap(page, name) {
 
 export async function tapCss(page, x, y) {
   await page.touchscreen.tap(x, y);
+}
+
+// --- a game ---------------------------------------------------------------
+
+// Bet one credit on 1, 2 and 3 and start: with seed 5 none of them is drawn,
+// a plain loss. At the fastest draw, which is one more save.
+export async function playOneGame(page) {
+  await tap(page, 'Play');
+  await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await tap(page, 'SpeedPick');
+  await waitFor(page, (p) => p.speedpick === 3);
+  await tap(page, 'BetOne');
+  await waitFor(page, (p) => p.bet === 1);
+  for (const k of [1, 2, 3]) await tap(page, `Normal${k}`);
+  await waitFor(page, (p) => p.numberspicked === 3);
+  const before = await waitFor(page, () => true);
+  await tap(page, 'StartRoll');
+  await waitFor(page, (p) => p.ispicking === 1);
+  const done = await waitFor(page, (p) => p.ispicking === 0 && p.gameover === 1, 60000);
+  assert.equal(done.losses, before.losses + 1);
+  assert.ok(Math.abs(done.credit - (before.credit - 0.01)) < 1e-9, `credit ${done.credit}`);
+  return done;
 }
 
 // --- the save file in IndexedDB -----------------------------------------

@@ -155,6 +155,14 @@ var kenoPage = (function () {
 
   Module.preRun = [].concat(Module.preRun || [], loadSaveDir);
 
+  // When each step of the start was reached (the loader's own are there
+  // already): for the figures of a cold start.
+  var timings = kenoLoader.timings();
+  timings.executed = performance.now();
+  Module.preRun.push(function () {
+    timings.preRun = performance.now();
+  });
+
   // --- the page around the game ------------------------------------------
 
   var running = false;
@@ -226,18 +234,25 @@ var kenoPage = (function () {
     setTimeout(guardBack, 300);
   });
 
-  // The back key on the title screen ends the app. An installed app then
-  // closes, as an app does on the back key at its first screen; in a tab the
-  // page goes back to where the player came from. When the browser allows
-  // neither (nothing to go back to, a window that a page may not close), the
-  // game starts again on its title screen: the player never meets a dead end.
+  // The back key on the title screen ends the app. The page then goes back
+  // to where the player came from; an installed app with nowhere to go back
+  // to closes its window, as an app does on the back key at its first
+  // screen. When the browser allows neither (nothing to go back to in a tab,
+  // a window a page may not close), the game starts again on its title
+  // screen: the player never meets a dead end.
   function leave() {
-    var canGoBack = window.navigation ? navigation.canGoBack : history.length > 1;
-    if (canGoBack) history.back();
-    else if (installed()) window.close();
-    setTimeout(function () {
-      if (!leaving) location.reload();
-    }, 600);
+    var maybeBefore = history.length > 1;
+    if (maybeBefore) history.back();
+    setTimeout(
+      function () {
+        if (leaving) return;
+        if (installed()) window.close();
+        setTimeout(function () {
+          if (!leaving) location.reload();
+        }, 300);
+      },
+      maybeBefore ? 500 : 0,
+    );
   }
 
   // --- sound --------------------------------------------------------------
@@ -305,7 +320,11 @@ var kenoPage = (function () {
     var w = innerWidth;
     var h = innerHeight;
     var scale = Math.min(w / 960, h / 640);
-    body.classList.toggle('room-for-button', (w - 960 * scale) / 2 >= 72);
+    var bar = (w - 960 * scale) / 2;
+    var button = document.getElementById('fullscreen');
+    var room = button && bar >= 72;
+    body.classList.toggle('room-for-button', !!room);
+    if (room) button.style.maxWidth = Math.floor(bar - 16) + 'px';
   }
 
   function goFullscreen() {
@@ -354,10 +373,24 @@ var kenoPage = (function () {
       });
   }
 
+  // --- the canvas's pixels --------------------------------------------------
+
+  // SDL sizes the canvas at its CSS size times this (library_pixel_ratio.js).
+  // The screen's own ratio, up to MAX_PIXEL_RATIO. A page address with
+  // ?pixelratio=N asks for another (measurements of sharpness and cost).
+  var MAX_PIXEL_RATIO = Infinity;
+  function pixelRatio() {
+    var asked = Number(new URLSearchParams(location.search).get('pixelratio'));
+    var screenRatio = window.devicePixelRatio || 1;
+    if (asked > 0 && asked <= 8) return asked;
+    return Math.min(screenRatio, MAX_PIXEL_RATIO);
+  }
+
   // --- what the game tells the page ---------------------------------------
 
   return {
     seed: function () {
+      timings.main = performance.now();
       var text = new URLSearchParams(location.search).get('seed');
       return text !== null && /^\d{1,9}$/.test(text) ? parseInt(text, 10) : -1;
     },
@@ -386,6 +419,7 @@ var kenoPage = (function () {
       kenoLoader.fail('start');
     },
     fetchAd: fetchAd,
+    pixelRatio: pixelRatio,
     adFetched: function () {
       return ad;
     },

@@ -45,23 +45,35 @@ set_target_properties(keno_web PROPERTIES
   SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 
-# The page is rebuilt when its shell, its script or any asset changes.
-file(GLOB_RECURSE KENO_WEB_ASSETS CONFIGURE_DEPENDS
-     assets/images/* assets/fonts/* assets/sounds/* assets/ads/*)
-set_property(TARGET keno_web APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/${_web}/shell.html ${PROJECT_SOURCE_DIR}/${_web}/page.js
-  ${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json ${KENO_WEB_ASSETS})
-
+# The data package holds what the game loads at start, and only that: the
+# images of the image table, the fonts and the sounds. The licences go beside
+# the page, the house interstitial is fetched when the first ad break asks
+# for it, and the window icon is the desktop's (see finish_page.py).
+file(GLOB _images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/images/*.png)
+list(FILTER _images EXCLUDE REGEX "/icon\\.png$")
+file(GLOB _fonts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/fonts/*.ttf)
+file(GLOB _sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.ogg
+     ${PROJECT_SOURCE_DIR}/assets/sounds/*.wav)
 set(_preload)
-foreach(_dir images fonts sounds ads)
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/assets/${_dir})
-    list(APPEND _preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/${_dir}@/assets/${_dir}")
-  endif()
+foreach(_file ${_images} ${_fonts} ${_sounds})
+  cmake_path(RELATIVE_PATH _file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE _rel)
+  list(APPEND _preload "SHELL:--preload-file ${_file}@/${_rel}")
 endforeach()
+
+# The page is rebuilt when its shell, its scripts or any file it holds or
+# serves beside it changes.
+set(_page_sources shell.html page.js sw.js manifest.webmanifest finish_page.py
+    library_funcs.json library_pixel_ratio.js)
+list(TRANSFORM _page_sources PREPEND ${PROJECT_SOURCE_DIR}/${_web}/)
+file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/web/*
+     ${PROJECT_SOURCE_DIR}/assets/ads/* ${PROJECT_SOURCE_DIR}/assets/fonts/*)
+set_property(TARGET keno_web APPEND PROPERTY LINK_DEPENDS
+  ${_page_sources} ${_images} ${_sounds} ${_page_files})
 
 target_link_options(keno_web PRIVATE
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/${_web}/shell.html"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/page.js"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/${_web}/library_pixel_ratio.js"
   ${_preload}
   -lidbfs.js
   -sENVIRONMENT=web
@@ -72,5 +84,13 @@ target_link_options(keno_web PRIVATE
   # linker drops them. (Their names start with '$', which CMake cannot pass
   # through to the shell unharmed: they are read from a file.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json
-  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times
+  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
+
+# What a static host serves: the page finished with its manifest, icons,
+# service worker, build data and precompressed copies (finish_page.py).
+find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
+add_custom_command(TARGET keno_web POST_BUILD
+  COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/${_web}/finish_page.py
+          --source ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/web
+  VERBATIM)

@@ -2,7 +2,8 @@
 // browser, which calls one iteration per animation frame (the desktop loop
 // sleeps between frames instead). Everything else that is particular to the
 // page (the IndexedDB folder of the save file, the browser's back gesture,
-// the end screen) lives in page.js and shell.html.
+// the turn-your-phone screen, the interstitial's download) lives in page.js
+// and shell.html.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -10,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "build_settings.hpp"
 #include "platform/sdl/sdl_game.hpp"
+#include "platform/web/fetched_interstitial.hpp"
 #include "platform/web/synced_storage.hpp"
 #include "state/game_state.hpp"
 #include "state/game_state_fields.hpp"
@@ -20,6 +23,8 @@ namespace {
 // Where page.js mounts the IndexedDB folder before main() runs.
 constexpr const char* save_dir = "/save";
 constexpr const char* asset_dir = "/assets";
+// Where the interstitial is fetched to (the house ads read it there).
+constexpr const char* interstitial_file = "/assets/ads/house_ad.png";
 
 // The browser calls back into a function without a closure, so the game it
 // drives lives here, from main() until the page closes.
@@ -31,6 +36,16 @@ struct IterationTimes {
   double total = 0, longest = 0;
 } times;
 
+// The page keeps the back gesture only off the title screen, so it is told
+// of every change of screen.
+void tell_screen() {
+  static std::string told;
+  const std::string& screen = game->app().world().screen();
+  if (screen == told) return;
+  told = screen;
+  EM_ASM({ kenoPage.screen(UTF8ToString($0)); }, told.c_str());
+}
+
 void run_iteration() {
   const double start = emscripten_get_now();
   const bool more = game->iterate();
@@ -38,7 +53,10 @@ void run_iteration() {
   ++times.count;
   times.total += spent;
   if (spent > times.longest) times.longest = spent;
-  if (more) return;
+  if (more) {
+    tell_screen();
+    return;
+  }
   emscripten_cancel_main_loop();
   game->shutdown();
   EM_ASM(kenoPage.ended());
@@ -68,6 +86,14 @@ EMSCRIPTEN_KEEPALIVE void keno_web_back() {
   SDL_PushEvent(&event);
   event.type = SDL_KEYUP;
   event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+// The page's turn-your-phone screen covers the game (page.js): to the game
+// that is the background, where it pauses, as a phone app does.
+EMSCRIPTEN_KEEPALIVE void keno_web_set_background(int background) {
+  SDL_Event event{};
+  event.type = background ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
   SDL_PushEvent(&event);
 }
 
@@ -132,6 +158,13 @@ int main() {
   options.wrap_storage = [](std::unique_ptr<keno::IniFile> file) -> std::unique_ptr<keno::IniFile> {
     return std::make_unique<keno::web::SyncedStorage>(std::move(file), persist_save_dir);
   };
+  if (KENO_HOUSE_ADS != 0) {
+    options.wrap_ads = [](std::unique_ptr<keno::sdl::PlatformAds> ads) {
+      return std::make_unique<keno::web::FetchedInterstitial>(
+          std::move(ads), [] { EM_ASM({ kenoPage.fetchAd(UTF8ToString($0)); }, interstitial_file); },
+          [] { return EM_ASM_INT(return kenoPage.adFetched()); });
+    };
+  }
 
   game = new keno::sdl::SdlGame(std::move(options));
   if (!game->init()) {
@@ -139,6 +172,7 @@ int main() {
     return 1;
   }
   EM_ASM(kenoPage.started());
+  tell_screen();
   // 0 frames per second: one iteration per animation frame. Does not return.
   emscripten_set_main_loop(run_iteration, 0, 1);
   return 0;
