@@ -84,8 +84,17 @@ test('five plain losses by taps bring the summary and the interstitial; closed, 
     await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
   }
 
+  // The interstitial is not in the page's download: it is fetched once,
+  // when the second plain loss asks the service to load it.
+  let gamesStarted = 0;
+  const adFetches = [];
+  page.on('request', (r) => {
+    if (r.url().endsWith('/house_ad.png')) adFetches.push(gamesStarted);
+  });
+
   let reference;
   for (let game = 1; game <= 5; game++) {
+    gamesStarted = game;
     await tap(page, 'StartRoll');
     await waitFor(page, (p) => p.ispicking === 1);
     if (game === 2) {
@@ -118,6 +127,8 @@ test('five plain losses by taps bring the summary and the interstitial; closed, 
   // The fifth plain loss opens the break: the summary and CONTINUE.
   await page.waitForFunction(() => kenoPage.area('AdContinue') !== null, null, { timeout: 30000 });
   assert.notEqual(await area(page, 'AdTransparent'), null);
+  assert.equal(adFetches.length, 1, `interstitial fetched ${adFetches.length} times`);
+  assert.ok(adFetches[0] >= 2, `interstitial fetched in game ${adFetches[0]}, before the second loss`);
   await tap(page, 'AdContinue');
   const covered = await waitFor(page, (p) => p.overlay === true, 10000);
 

@@ -39,6 +39,7 @@ endif()
 set(_web src/platform/web)
 add_executable(keno_web ${_web}/web_main.cpp)
 keno_include_root(keno_web PRIVATE platform/web)
+target_include_directories(keno_web PRIVATE ${KENO_GENERATED_DIR})
 target_link_libraries(keno_web PRIVATE keno_sdl keno_flags)
 set_target_properties(keno_web PROPERTIES
   OUTPUT_NAME index

@@ -161,7 +161,8 @@ int main() {
   if (KENO_HOUSE_ADS != 0) {
     options.wrap_ads = [](std::unique_ptr<keno::sdl::PlatformAds> ads) {
       return std::make_unique<keno::web::FetchedInterstitial>(
-          std::move(ads), [] { EM_ASM({ kenoPage.fetchAd(UTF8ToString($0)); }, interstitial_file); },
+          std::move(ads),
+          [] { EM_ASM({ kenoPage.fetchAd(UTF8ToString($0)); }, interstitial_file); },
           [] { return EM_ASM_INT(return kenoPage.adFetched()); });
     };
   }
