@@ -109,6 +109,9 @@ test('a reload of the only page is a launch: the waiting build takes over before
     const { context, page } = await newDevice(browser);
     assert.equal(await openGame(page, server.url), 'running');
     await whenKeptOffline(page);
+    // A player's touch (Chromium defers update checks of a page never touched).
+    await tap(page, 'Info');
+    await waitFor(page, (p) => p.screen === 'HelpRoom');
     server.setFolder(b);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(

@@ -420,6 +420,9 @@ var kenoPage = (function () {
     },
     fetchAd: fetchAd,
     pixelRatio: pixelRatio,
+    pixelRatioCap: function () {
+      return MAX_PIXEL_RATIO;
+    },
     adFetched: function () {
       return ad;
     },
