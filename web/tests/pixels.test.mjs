@@ -7,9 +7,10 @@
 // For ratios 1.64, 2 and 3 (the page address's ?pixelratio=): the game's
 // time per iteration during a draw (every frame painted), and how far the
 // picture the screen shows (the canvas scaled to the screen by the browser)
-// is from the one at the screen's full ratio, overall and on text. Recorded
-// in figures.json; what is asserted is only that the page's ratio is the
-// screen's up to its cap, and that a capped canvas still takes taps right.
+// is from the one at the screen's full ratio, overall and on text, and how
+// sharp it is. Recorded in figures.json; what is asserted is only that the
+// page's ratio is the one asked for, the screen's without asking, and that
+// taps land.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
@@ -70,7 +71,24 @@ async function difference(browser, a, b, textBox) {
         return { mean_abs: sum / n, psnr_db: mse === 0 ? Infinity : 10 * Math.log10((255 * 255) / mse) };
       };
       const s = w / textBox.pageWidth;
+      // Sharpness: the mean size of the picture's Laplacian (edges, text).
+      const sharpness = (p) => {
+        let sum = 0;
+        let n = 0;
+        const lum = (x, y) => {
+          const i = (y * w + x) * 4;
+          return (p[i] + p[i + 1] + p[i + 2]) / 3;
+        };
+        for (let y = 1; y < ia.height - 1; y++)
+          for (let x = 1; x < w - 1; x++) {
+            sum += Math.abs(4 * lum(x, y) - lum(x - 1, y) - lum(x + 1, y) - lum(x, y - 1) - lum(x, y + 1));
+            n++;
+          }
+        return sum / n;
+      };
       return {
+        sharpness: sharpness(pa),
+        sharpness_at_ratio_3: sharpness(pb),
         whole: measure(0, 0, w, ia.height),
         text: measure(
           Math.round(textBox.x1 * s),
@@ -90,18 +108,20 @@ async function difference(browser, a, b, textBox) {
   return result;
 }
 
-// The title screen's header text (balance, win/loss), in CSS px of the phone.
-const HEADER = { x1: 300, y1: 4, x2: 560, y2: 34, pageWidth: PHONE.width };
+// The play screen's paytable column and EXTRA DRAW text, in CSS px of the phone.
+const HEADER = { x1: 135, y1: 4, x2: 215, y2: 70, pageWidth: PHONE.width };
 
 async function measure(ratio) {
   const { context, page } = await newDevice(env.browser);
   assert.equal(await openGame(page, env.server.url, `?seed=5&pixelratio=${ratio}`), 'running');
   const g = await canvasGeometry(page);
-  await frames(page, 30);
-  const shot = await page.screenshot({ scale: 'device' });
-  // A draw: the board, the tube and the texts change every few frames.
+  // The play screen before a game stands still: the same picture at every
+  // ratio but for the ratio itself.
   await tap(page, 'Play');
   await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await frames(page, 60);
+  const shot = await page.screenshot({ scale: 'device' });
+  // A draw: the board, the tube and the texts change every few frames.
   await tap(page, 'BetOne');
   await waitFor(page, (p) => p.bet === 1);
   for (const k of [5, 10, 14]) await tap(page, `Normal${k}`);
@@ -143,7 +163,7 @@ test('the fill cost and the sharpness of the canvas at pixel ratios 1.64, 2 and 
   recordFigure('canvas_pixel_ratio', figures);
 });
 
-test('without ?pixelratio the canvas follows the screen up to the cap, and taps land', async () => {
+test("without ?pixelratio the canvas has the screen's pixel ratio (up to the cap), and taps land", async () => {
   const { context, page } = await newDevice(env.browser);
   assert.equal(await openGame(page, env.server.url), 'running');
   const cap = await page.evaluate(() => kenoPage.pixelRatioCap());
