@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace keno {
@@ -92,10 +93,16 @@ std::span<const ImageInfo> image_table() {
 }
 
 int find_image(std::string_view name) {
-  const auto& t = table();
-  for (std::size_t i = 0; i < t.size(); ++i)
-    if (t[i].name == name) return static_cast<int>(i);
-  return -1;
+  // Objects are given images by name as they are made (a ball at every
+  // draw), and the table holds some two hundred names.
+  static const std::unordered_map<std::string_view, int> index = [] {
+    std::unordered_map<std::string_view, int> by_name;
+    const auto& t = table();
+    for (std::size_t i = 0; i < t.size(); ++i) by_name.try_emplace(t[i].name, static_cast<int>(i));
+    return by_name;
+  }();
+  const auto it = index.find(name);
+  return it == index.end() ? -1 : it->second;
 }
 
 }  // namespace keno

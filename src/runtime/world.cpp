@@ -78,11 +78,12 @@ void Object::draw_self(Canvas& canvas) const {
 
 World::World(ScreenBuilder builder) : builder_(std::move(builder)) {}
 
-void World::adopt(std::unique_ptr<Object> object) {
+void World::adopt(std::unique_ptr<Object> object, bool updates) {
   Object& ref = *object;
   ref.world_ = this;
   ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
+  if (updates) updating_.push_back(&ref);
   census_add(ref, 1);
   // Set before it came into the world:
   if (ref.running_ != 0) note_timed(ref);
@@ -219,6 +220,7 @@ void World::run_touch(const Touch& touch) {
 void World::collect_garbage() {
   if (!has_dead_) return;
   std::erase_if(timed_, [](const Object* o) { return !o->alive_; });
+  std::erase_if(updating_, [](const Object* o) { return !o->alive_; });
   std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
   std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
@@ -237,9 +239,10 @@ void World::step(const FrameInput& input, Canvas& canvas) {
     run_touch(touch);
   }
 
-  std::size_t n = objects_.size();
+  // Objects created by an update join the list but not this phase.
+  const std::size_t n = updating_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (objects_[i]->alive_) objects_[i]->on_update(*ctx_);
+    if (updating_[i]->alive_) updating_[i]->on_update(*ctx_);
 
   // Objects that stopped leave the list; the dead leave it when they are
   // collected. Moving runs no handler, so nothing joins the list meanwhile.

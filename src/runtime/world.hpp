@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -194,7 +195,11 @@ class World {
   T& create(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    adopt(std::move(owned));
+    // Most objects (decorations, overlays, balls) have no update of their
+    // own; the update phase need not visit them. A class that overrides it
+    // names it as its own member, whatever its base.
+    constexpr bool updates = !std::is_same_v<decltype(&T::on_update), void (Object::*)(Context&)>;
+    adopt(std::move(owned), updates);
     return ref;
   }
   void remove(Object& object);
@@ -221,7 +226,7 @@ class World {
   std::uint64_t frame_number() const { return frame_number_; }
 
  private:
-  void adopt(std::unique_ptr<Object> object);
+  void adopt(std::unique_ptr<Object> object, bool updates);
   void census_add(const Object& object, int delta);
   friend class Object;
   void note_timed(Object& object);
@@ -262,6 +267,7 @@ class World {
   // gets its first timer while timers fire joins after the firing (its timer
   // cannot be due in that frame).
   std::vector<Object*> timed_;
+  std::vector<Object*> updating_;  // the objects with an update, in object order
   std::vector<Object*> moving_;
   std::vector<Object*> animated_;
   std::vector<Object*> timed_later_;

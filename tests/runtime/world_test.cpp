@@ -200,6 +200,60 @@ TEST(RuntimeFrame, CreatedObjectJoinsLaterPhasesAndRemovedObjectIsGoneAtOnce) {
   EXPECT_EQ(rig.world.count("C"), 1);
 }
 
+// The update phase visits only the objects whose class has an update, so
+// what it must keep: object order across kinds, classes that inherit their
+// update, and creation and removal by an update.
+class Decoration : public Object {
+ public:
+  explicit Decoration(std::string name) : Object(std::move(name)) {}
+};
+
+class InheritsUpdate : public Probe {
+ public:
+  using Probe::Probe;
+};
+
+class Spawner : public Object {
+ public:
+  Spawner(Log& log, Object*& victim) : Object("Spawner"), log_(log), victim_(victim) {}
+  void on_update(Context& ctx) override {
+    log_.lines.push_back("Spawner update");
+    if (spawned_) return;
+    spawned_ = true;
+    ctx.world.remove(*victim_);
+    ctx.world.create<Probe>(log_, "Late");
+  }
+
+ private:
+  Log& log_;
+  Object*& victim_;
+  bool spawned_ = false;
+};
+
+TEST(RuntimeFrame, UpdatesRunInObjectOrderAndFollowCreationAndRemovalByAnUpdate) {
+  Log log;
+  Object* victim = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    w.create<Probe>(log, "A");
+    w.create<Decoration>("D1");
+    w.create<InheritsUpdate>(log, "B");
+    w.create<Spawner>(log, victim);
+    w.create<Decoration>("D2");
+    victim = &w.create<Probe>(log, "Gone");
+    w.create<Probe>(log, "E");
+  });
+  rig.world.start("S");
+  rig.step();
+  // Removed by an earlier update: no update of its own; created by one: no
+  // update in the frame it was made.
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"A update", "B update", "Spawner update", "E update"}));
+  log.lines.clear();
+  rig.step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"A update", "B update", "Spawner update",
+                                                 "E update", "Late update"}));
+}
+
 TEST(RuntimeFrame, ScreenChangeHappensAtTheEndOfTheFrame) {
   Log log;
   Rig rig([&](World& w, std::string_view screen) {
