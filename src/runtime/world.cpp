@@ -84,6 +84,7 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
   ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
   if (updates) updating_.push_back(&ref);
+  if (!ref.overlap_kind().empty()) asking_.push_back(&ref);
   census_add(ref, 1);
   // Set before it came into the world:
   if (ref.running_ != 0) note_timed(ref);
@@ -221,6 +222,7 @@ void World::collect_garbage() {
   if (!has_dead_) return;
   std::erase_if(timed_, [](const Object* o) { return !o->alive_; });
   std::erase_if(updating_, [](const Object* o) { return !o->alive_; });
+  std::erase_if(asking_, [](const Object* o) { return !o->alive_; });
   std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
   std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
@@ -285,10 +287,9 @@ void World::step(const FrameInput& input, Canvas& canvas) {
 void World::gather_overlaps() {
   overlap_askers_.clear();
   overlap_groups_.clear();
-  for (const auto& o : objects_) {
+  for (Object* o : asking_) {
     if (!o->alive_) continue;
     const std::string_view wanted = o->overlap_kind();
-    if (wanted.empty()) continue;
     std::size_t g = 0;
     while (g < overlap_groups_.size() && overlap_groups_[g].kind != wanted) ++g;
     if (g == overlap_groups_.size()) {
@@ -297,7 +298,7 @@ void World::gather_overlaps() {
         if (b->alive_ && b->kind_ == wanted) group.targets.push_back(b.get());
       overlap_groups_.push_back(std::move(group));
     }
-    overlap_askers_.push_back({o.get(), g});
+    overlap_askers_.push_back({o, g});
   }
   gathered_population_ = population_;
 }

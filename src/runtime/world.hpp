@@ -282,6 +282,9 @@ class World {
     Object* object;
     std::size_t group;
   };
+  // The objects that ask for overlaps at all, in object order: noted at
+  // creation, since the answer stays the same for an object's life.
+  std::vector<Object*> asking_;
   std::uint64_t gathered_population_ = ~std::uint64_t{0};
   std::vector<OverlapGroup> overlap_groups_;
   std::vector<OverlapAsker> overlap_askers_;
