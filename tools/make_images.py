@@ -1331,7 +1331,7 @@ def save_png(im, path, opaque=False):
         err = np.abs(premultiplied(q) - reference)
         # Dithering spreads its error thinly; without it, one stray colour is a
         # speck a player sees, so any pixel far off rejects the palette.
-        if err.mean() >= 1.6 or np.percentile(err, 99.9) >= 40:
+        if err.mean() >= 2.0 or np.percentile(err, 99.9) >= 40:
             continue
         if not opaque and err.max() >= 96:
             continue
