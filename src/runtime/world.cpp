@@ -1,6 +1,7 @@
 #include "runtime/world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace keno {
@@ -183,9 +184,10 @@ void World::run_timers() {
   bool any_due = false;
   for (Object* o : timed_) {
     if (!o->alive_ || o->running_ == 0) continue;
-    for (int t = 0; t < Object::timer_count; ++t) {
+    // Only the running timers, lowest number first.
+    for (unsigned left = o->running_; left != 0; left &= left - 1) {
+      const int t = std::countr_zero(left);
       const auto bit = static_cast<std::uint16_t>(1u << t);
-      if (!(o->running_ & bit)) continue;
       if (--o->timers_[static_cast<std::size_t>(t)] > 0) continue;
       o->running_ = static_cast<std::uint16_t>(o->running_ & ~bit);
       o->due_ = static_cast<std::uint16_t>(o->due_ | bit);
