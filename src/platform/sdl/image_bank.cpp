@@ -187,12 +187,6 @@ struct ImageBank::Decoder {
 #ifndef __EMSCRIPTEN__
     const unsigned helpers = 1;
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back([this] { run(); });
-#else
-    // No threads: what would be decoded ahead is decoded now.
-    for (std::size_t i : queue) {
-      out[i] = decode(i, dir, opaque_format);
-      state[i] = Done;
-    }
 #endif
   }
   ~Decoder() {
@@ -233,6 +227,18 @@ struct ImageBank::Decoder {
   std::vector<std::size_t> finished() {
 #ifndef __EMSCRIPTEN__
     std::lock_guard lock(mutex);
+#else
+    // No threads: the images ahead are decoded a few at a time between
+    // paints, so that the first frame does not wait for all of them (on a
+    // phone that was a third of a second after the download).
+    int budget = decode_per_paint;
+    for (std::size_t i : queue) {
+      if (budget == 0) break;
+      if (state[i] != Waiting) continue;
+      out[i] = decode(i, dir, opaque_format);
+      state[i] = Done;
+      --budget;
+    }
 #endif
     std::vector<std::size_t> list;
     for (std::size_t i : queue)
@@ -264,7 +270,9 @@ struct ImageBank::Decoder {
   std::vector<std::size_t> queue;
 
  private:
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+  static constexpr int decode_per_paint = 4;
+#else
   void run() {
     for (;;) {
       std::size_t i = 0;

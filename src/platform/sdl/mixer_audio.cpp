@@ -55,7 +55,8 @@ void MixerAudio::open_device(const std::filesystem::path& sound_dir,
 
 void MixerAudio::start_loading() {
 #ifdef __EMSCRIPTEN__
-  load_sounds(load_problems_);
+  // Decoding all seven here held the first frame back by a tenth of a second.
+  if (device_open_) next_to_load_ = 0;
 #else
   if (device_open_) loader_ = std::thread([this] { load_sounds(load_problems_); });
 #endif
@@ -69,6 +70,15 @@ void MixerAudio::finish_loading(std::vector<std::string>& problems) {
   wait_loaded();
   for (std::string& p : load_problems_) problems.push_back(std::move(p));
   load_problems_.clear();
+}
+
+void MixerAudio::load_some() {
+  if (!device_open_ || next_to_load_ >= sound_names.size()) return;
+  const std::size_t i = next_to_load_++;
+  chunks_[i].reset(Mix_LoadWAV(files_[i].c_str()));
+  if (!chunks_[i])
+    std::fprintf(stderr, "keno: cannot read sound %s (%s); it stays silent\n", files_[i].c_str(),
+                 Mix_GetError());
 }
 
 void MixerAudio::load_sounds(std::vector<std::string>& problems) {
@@ -101,6 +111,7 @@ Mix_Chunk* MixerAudio::chunk(std::string_view name) const {
 void MixerAudio::play(std::string_view name) {
   if (listener) listener(std::string(name));
   wait_loaded();
+  while (next_to_load_ < sound_names.size()) load_some();
   Mix_Chunk* c = chunk(name);
   if (!device_open_ || !c) return;
   // Every channel busy: this one sound is dropped, the others play on.

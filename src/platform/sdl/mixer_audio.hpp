@@ -38,6 +38,10 @@ class MixerAudio final : public keno::Audio {
   void open_device(const std::filesystem::path& sound_dir, std::vector<std::string>& problems);
   void start_loading();
   void finish_loading(std::vector<std::string>& problems);
+  // Where there are no threads, the sounds are decoded after the first frame
+  // is on screen, one a call, between frames (a sound played before its turn
+  // is decoded then); elsewhere this does nothing.
+  void load_some();
   void close();
   bool has_device() const { return device_open_; }
 
@@ -63,6 +67,7 @@ class MixerAudio final : public keno::Audio {
   void wait_loaded();
   std::thread loader_;
   std::vector<std::string> load_problems_;
+  std::size_t next_to_load_ = sound_names.size();  // without threads: the next to decode
   bool device_open_ = false;
   bool paused_ = false;
 };

@@ -170,6 +170,7 @@ bool SdlGame::iterate() {
   // Between the game's frames, so that what the service does here (reading
   // an interstitial, where there are no threads) never lands inside one.
   if (ads_) ads_->pump();
+  audio_.load_some();
 
   const double now = now_seconds();
   const double elapsed = now - last_time_;
