@@ -285,14 +285,20 @@ int stats_page_count(int games_recorded) {
 }
 
 PaytableReturns paytable_returns() {
-  PaytableReturns r;
-  for (int spots = par::min_spots; spots <= par::max_spots; ++spots) {
-    const par::SpotSheet sheet = par::compute_sheet(spots, par::game_rules());
-    const auto k = static_cast<std::size_t>(spots);
-    r.declined[k] = sheet.figures(par::Strategy::Declined).rtp.to_double() * 100;
-    r.best[k] = sheet.figures(par::Strategy::Optimal).rtp.to_double() * 100;
-  }
-  return r;
+  // The paytable never changes, so its exact returns (several milliseconds of
+  // exact arithmetic) are worked out once, at the first visit of the screen,
+  // not at every one.
+  static const PaytableReturns returns = [] {
+    PaytableReturns r;
+    for (int spots = par::min_spots; spots <= par::max_spots; ++spots) {
+      const par::SpotSheet sheet = par::compute_sheet(spots, par::game_rules());
+      const auto k = static_cast<std::size_t>(spots);
+      r.declined[k] = sheet.figures(par::Strategy::Declined).rtp.to_double() * 100;
+      r.best[k] = sheet.figures(par::Strategy::Optimal).rtp.to_double() * 100;
+    }
+    return r;
+  }();
+  return returns;
 }
 
 Stats::Stats() : Object("Stats") {
