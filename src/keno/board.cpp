@@ -18,7 +18,9 @@ Normal::Normal(int k) : Object("Normal", k) {
 }
 
 void Normal::on_update(Context& ctx) {
-  frame = ctx.state.n[static_cast<std::size_t>(number())];
+  const auto k = static_cast<std::size_t>(number());
+  frame = ctx.state.n[k];
+  rest_on(ctx.state.n, k);
 }
 
 void Normal::on_touch(Context& ctx) {

@@ -15,7 +15,10 @@ Wheel::Wheel(int k) : Object("Wheel", k) {
 }
 
 void Wheel::on_update(Context& ctx) {
-  if (ctx.state.n[static_cast<std::size_t>(number())] == Hit) {
+  const auto k = static_cast<std::size_t>(number());
+  // Either way it then keeps its look by itself until its cell changes.
+  rest_on(ctx.state.n, k);
+  if (ctx.state.n[k] == Hit) {
     // Carries on from the frame it shows, one image frame per screen frame.
     set_anim_speed(1);
     return;

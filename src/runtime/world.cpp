@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace keno {
 namespace {
@@ -62,6 +64,11 @@ void Object::set_velocity(double vx, double vy) {
   vx_ = vx;
   vy_ = vy;
   if ((vx != 0 || vy != 0) && !moving_listed_ && world_) world_->note_moving(*this);
+}
+
+void Object::rest_on(std::span<const int> values, std::size_t index) {
+  if (!world_ || !alive_ || index >= values.size()) return;
+  world_->note_resting(*this, values, index);
 }
 
 void Object::note_animated_in_world() {
@@ -130,6 +137,63 @@ void World::note_moving(Object& object) {
 void World::note_animated(Object& object) {
   object.animated_listed_ = true;
   animated_.push_back(&object);
+}
+
+void World::note_resting(Object& object, std::span<const int> values, std::size_t index) {
+  auto w = std::find_if(watches_.begin(), watches_.end(),
+                        [&](const Watch& watch) { return watch.values == values.data(); });
+  if (w == watches_.end()) {
+    watches_.push_back({values.data(), std::vector<int>(values.begin(), values.end()),
+                        std::vector<std::vector<Object*>>(values.size()), 0});
+    w = watches_.end() - 1;
+  } else if (w->resting_count == 0 || w->seen.size() < values.size()) {
+    // Not compared while nothing rested on it.
+    w->seen.assign(values.begin(), values.end());
+    w->resting.resize(std::max(w->resting.size(), values.size()));
+  }
+  w->resting[index].push_back(&object);
+  ++w->resting_count;
+  object.resting_ = true;
+  rested_ = true;
+}
+
+void World::wake_resting() {
+  for (Watch& w : watches_) {
+    if (w.resting_count == 0) continue;
+    const std::size_t size = w.seen.size();
+    if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (w.values[i] == w.seen[i]) continue;
+      w.seen[i] = w.values[i];
+      for (Object* o : w.resting[i]) {
+        --w.resting_count;
+        if (!o->resting_) continue;  // already woken by another of its values
+        o->resting_ = false;
+        woken_.push_back(o);
+      }
+      w.resting[i].clear();
+    }
+  }
+  if (woken_.empty()) return;
+  // Back into the update phase in object order.
+  const auto by_seq = [](const Object* a, const Object* b) { return a->seq_ < b->seq_; };
+  std::sort(woken_.begin(), woken_.end(), by_seq);
+  const auto middle = static_cast<std::ptrdiff_t>(updating_.size());
+  updating_.insert(updating_.end(), woken_.begin(), woken_.end());
+  std::inplace_merge(updating_.begin(), updating_.begin() + middle, updating_.end(), by_seq);
+  woken_.clear();
+}
+
+// The values resting objects wait on are compared once a frame, before the
+// updates: an update that changed one would leave an object resting that
+// should have woken.
+void World::check_resting() const {
+#ifndef NDEBUG
+  for (const Watch& w : watches_)
+    for (std::size_t i = 0; i < w.seen.size(); ++i)
+      for (const Object* o : w.resting[i])
+        assert(!o->resting_ || !o->alive_ || w.values[i] == w.seen[i]);
+#endif
 }
 
 void World::remove(Object& object) {
@@ -224,6 +288,14 @@ void World::collect_garbage() {
   if (!has_dead_) return;
   std::erase_if(timed_, [](const Object* o) { return !o->alive_; });
   std::erase_if(updating_, [](const Object* o) { return !o->alive_; });
+  for (Watch& w : watches_) {
+    if (w.resting_count == 0) continue;
+    for (auto& objects : w.resting) {
+      const std::size_t before = objects.size();
+      std::erase_if(objects, [](const Object* o) { return !o->alive_; });
+      w.resting_count -= before - objects.size();
+    }
+  }
   std::erase_if(asking_, [](const Object* o) { return !o->alive_; });
   std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
   std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
@@ -244,9 +316,15 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   }
 
   // Objects created by an update join the list but not this phase.
+  wake_resting();
   const std::size_t n = updating_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (updating_[i]->alive_) updating_[i]->on_update(*ctx_);
+    if (updating_[i]->alive_ && !updating_[i]->resting_) updating_[i]->on_update(*ctx_);
+  if (rested_) {
+    std::erase_if(updating_, [](const Object* o) { return o->resting_; });
+    rested_ = false;
+  }
+  check_resting();
 
   // Objects that stopped leave the list; the dead leave it when they are
   // collected. Moving runs no handler, so nothing joins the list meanwhile.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -123,6 +124,17 @@ class Object {
   bool alive() const { return alive_; }
   World* world() const { return world_; }
 
+  // Called from on_update: a further update would change nothing for as long
+  // as `values[index]` holds what it holds now (the update reads nothing
+  // else that changes, and nothing else sets what it sets). The object then
+  // leaves the update phase until that value changes, and updates again in
+  // its place in object order. Called more than once, it wakes when any of
+  // the values changes. The values are compared before the first update of
+  // each frame: they must outlive the object, and no update handler may
+  // change them.
+  void rest_on(std::span<const int> values, std::size_t index);
+  bool resting() const { return resting_; }
+
   // Handlers. All optional.
   virtual void on_create(Context&) {}
   // Runs once when the app starts, for the objects of the first screen.
@@ -159,6 +171,7 @@ class Object {
   World* world_ = nullptr;
   std::uint64_t seq_ = 0;  // creation order
   bool timed_ = false;     // in the world's list of objects with timers
+  bool resting_ = false;   // out of the update phase until a value it rests on changes
 };
 
 struct Touch {
@@ -235,6 +248,9 @@ class World {
   void note_moving(Object& object);
   void note_animated(Object& object);
   void insert_timed(Object& object);
+  void note_resting(Object& object, std::span<const int> values, std::size_t index);
+  void wake_resting();
+  void check_resting() const;
   void build_screen(std::string_view screen, bool game_start);
   void run_timers();
   void run_touch(const Touch& touch);
@@ -268,6 +284,18 @@ class World {
   // cannot be due in that frame).
   std::vector<Object*> timed_;
   std::vector<Object*> updating_;  // the objects with an update, in object order
+  // The values resting objects wait on, by the array they lie in (the board's
+  // 160 cells and overlays rest on `n`): one comparison of a whole array a
+  // frame tells that none of them need an update.
+  struct Watch {
+    const int* values;
+    std::vector<int> seen;                      // as compared last
+    std::vector<std::vector<Object*>> resting;  // by index
+    std::size_t resting_count = 0;
+  };
+  std::vector<Watch> watches_;
+  std::vector<Object*> woken_;
+  bool rested_ = false;  // an object came to rest in this update phase
   std::vector<Object*> moving_;
   std::vector<Object*> animated_;
   std::vector<Object*> timed_later_;

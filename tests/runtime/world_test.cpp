@@ -356,4 +356,50 @@ TEST(RuntimeFrame, OverlapsFollowCreationRemovalAndMotion) {
                                                  "A meets Target2 @5"}));
 }
 
+// An object that rests on a value leaves the update phase until the value
+// changes, whatever changed it (a timer of the same frame, a hand between
+// frames), and then updates again in its place in object order.
+TEST(RuntimeFrame, RestingObjectsUpdateAgainInOrderOnceTheirValueChanges) {
+  Log log;
+  std::vector<int> values(4, 0);
+  struct Sleeper : Object {
+    Sleeper(Log& l, std::vector<int>& v, std::string name, std::size_t i)
+        : Object(std::move(name)), log(l), values(v), index(i) {}
+    void on_update(Context&) override {
+      log.lines.push_back(name() + " sees " + std::to_string(values[index]));
+      rest_on(values, index);
+    }
+    Log& log;
+    std::vector<int>& values;
+    std::size_t index;
+  };
+  Probe* b = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    w.create<Sleeper>(log, values, "A", 1);
+    b = &w.create<Probe>(log, "B");
+    w.create<Sleeper>(log, values, "C", 2);
+    w.create<Sleeper>(log, values, "D", 1);
+  });
+  rig.world.start("S");
+  rig.step();
+  rig.step();
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"A sees 0", "B update", "C sees 0", "D sees 0", "B update"}));
+  log.lines.clear();
+  b->on_fire = [&](Context&, int) { values[2] = 5; };
+  b->set_timer(0, 1);
+  rig.step();
+  values[1] = 7;
+  values[3] = 9;  // nobody rests on it
+  rig.step();
+  rig.step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"B timer 0 @3", "B update", "C sees 5", "A sees 7",
+                                                 "B update", "D sees 7", "B update"}));
+  log.lines.clear();
+  rig.world.remove(*rig.world.find("A"));
+  values[1] = 8;
+  rig.step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"B update", "D sees 8"}));
+}
+
 }  // namespace
