@@ -19,11 +19,15 @@ void Bs::on_create(Context&) {
 
 void Bs::on_overlap(Context& ctx, Object&) {
   GameState& s = ctx.state;
-  int& landed = s.hitball[static_cast<std::size_t>(number())];
-  if (landed != 0) return;
-  set_velocity(0, 0);
-  landed = 1;
-  s.falldown += 1;
+  const auto k = static_cast<std::size_t>(number());
+  int& landed = s.hitball[k];
+  if (landed == 0) {
+    set_velocity(0, 0);
+    landed = 1;
+    s.falldown += 1;
+  }
+  // Landed, it has nothing more to do here until its landing is undone.
+  rest_overlaps_on(s.hitball, k);
 }
 
 FalseTop::FalseTop() : Object("FalseTop") {

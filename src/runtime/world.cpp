@@ -68,7 +68,12 @@ void Object::set_velocity(double vx, double vy) {
 
 void Object::rest_on(std::span<const int> values, std::size_t index) {
   if (!world_ || !alive_ || index >= values.size()) return;
-  world_->note_resting(*this, values, index);
+  world_->note_resting(*this, World::Phase::update, values, index);
+}
+
+void Object::rest_overlaps_on(std::span<const int> values, std::size_t index) {
+  if (!world_ || !alive_ || index >= values.size()) return;
+  world_->note_resting(*this, World::Phase::overlaps, values, index);
 }
 
 void Object::note_animated_in_world() {
@@ -92,8 +97,8 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
   ref.seq_ = next_seq_++;
   objects_.push_back(std::move(object));
   if (updates) updating_.push_back(&ref);
-  if (!ref.overlap_kind().empty()) asking_.push_back(&ref);
   census_add(ref, 1);
+  note_overlaps(ref);
   // Set before it came into the world:
   if (ref.running_ != 0) note_timed(ref);
   if (ref.vx_ != 0 || ref.vy_ != 0) note_moving(ref);
@@ -103,7 +108,6 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
 }
 
 void World::census_add(const Object& object, int delta) {
-  ++population_;
   const auto add = [&](const std::string& key) {
     auto it = census_.find(key);
     if (it == census_.end()) it = census_.emplace(key, 0).first;
@@ -139,27 +143,37 @@ void World::note_animated(Object& object) {
   animated_.push_back(&object);
 }
 
-void World::note_resting(Object& object, std::span<const int> values, std::size_t index) {
-  auto w = std::find_if(watches_.begin(), watches_.end(),
-                        [&](const Watch& watch) { return watch.values == values.data(); });
+void World::note_resting(Object& object, Phase phase, std::span<const int> values,
+                         std::size_t index) {
+  auto w = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& watch) {
+    return watch.values == values.data() && watch.phase == phase;
+  });
   if (w == watches_.end()) {
-    watches_.push_back({values.data(), std::vector<int>(values.begin(), values.end()),
+    watches_.push_back({values.data(), phase, std::vector<int>(values.begin(), values.end()),
                         std::vector<std::vector<Object*>>(values.size()), 0});
     w = watches_.end() - 1;
   } else if (w->resting_count == 0 || w->seen.size() < values.size()) {
     // Not compared while nothing rested on it.
     w->seen.assign(values.begin(), values.end());
     w->resting.resize(std::max(w->resting.size(), values.size()));
+  } else if (w->seen[index] != values[index]) {
+    // Changed since the phase compared it (by the object's own handler, say):
+    // the object stays awake, and rests the next time it finds it unchanged.
+    return;
   }
   w->resting[index].push_back(&object);
   ++w->resting_count;
-  object.resting_ = true;
-  rested_ = true;
+  if (phase == Phase::update) {
+    object.resting_ = true;
+    rested_ = true;
+  } else {
+    object.overlaps_resting_ = true;
+  }
 }
 
-void World::wake_resting() {
+void World::wake_resting(Phase phase) {
   for (Watch& w : watches_) {
-    if (w.resting_count == 0) continue;
+    if (w.resting_count == 0 || w.phase != phase) continue;
     const std::size_t size = w.seen.size();
     if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
     for (std::size_t i = 0; i < size; ++i) {
@@ -167,9 +181,10 @@ void World::wake_resting() {
       w.seen[i] = w.values[i];
       for (Object* o : w.resting[i]) {
         --w.resting_count;
-        if (!o->resting_) continue;  // already woken by another of its values
-        o->resting_ = false;
-        woken_.push_back(o);
+        bool& resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
+        if (!resting) continue;  // already woken by another of its values
+        resting = false;
+        if (phase == Phase::update) woken_.push_back(o);
       }
       w.resting[i].clear();
     }
@@ -185,14 +200,20 @@ void World::wake_resting() {
 }
 
 // The values resting objects wait on are compared once a frame, before the
-// updates: an update that changed one would leave an object resting that
-// should have woken.
-void World::check_resting() const {
+// phase: a handler of the phase that changed one would leave an object
+// resting that should have woken.
+void World::check_resting(Phase phase) const {
 #ifndef NDEBUG
-  for (const Watch& w : watches_)
+  for (const Watch& w : watches_) {
+    if (w.phase != phase) continue;
     for (std::size_t i = 0; i < w.seen.size(); ++i)
-      for (const Object* o : w.resting[i])
-        assert(!o->resting_ || !o->alive_ || w.values[i] == w.seen[i]);
+      for (const Object* o : w.resting[i]) {
+        const bool resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
+        assert(!resting || !o->alive_ || w.values[i] == w.seen[i]);
+      }
+  }
+#else
+  (void)phase;
 #endif
 }
 
@@ -296,7 +317,9 @@ void World::collect_garbage() {
       w.resting_count -= before - objects.size();
     }
   }
-  std::erase_if(asking_, [](const Object* o) { return !o->alive_; });
+  std::erase_if(overlap_askers_, [](const OverlapAsker& a) { return !a.object->alive_; });
+  for (OverlapGroup& group : overlap_groups_)
+    std::erase_if(group.targets, [](const Object* o) { return !o->alive_; });
   std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
   std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
@@ -316,7 +339,7 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   }
 
   // Objects created by an update join the list but not this phase.
-  wake_resting();
+  wake_resting(Phase::update);
   const std::size_t n = updating_.size();
   for (std::size_t i = 0; i < n; ++i)
     if (updating_[i]->alive_ && !updating_[i]->resting_) updating_[i]->on_update(*ctx_);
@@ -324,7 +347,7 @@ void World::step(const FrameInput& input, Canvas& canvas) {
     std::erase_if(updating_, [](const Object* o) { return o->resting_; });
     rested_ = false;
   }
-  check_resting();
+  check_resting(Phase::update);
 
   // Objects that stopped leave the list; the dead leave it when they are
   // collected. Moving runs no handler, so nothing joins the list meanwhile.
@@ -364,40 +387,43 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   }
 }
 
-void World::gather_overlaps() {
-  overlap_askers_.clear();
-  overlap_groups_.clear();
-  for (Object* o : asking_) {
-    if (!o->alive_) continue;
-    const std::string_view wanted = o->overlap_kind();
-    std::size_t g = 0;
-    while (g < overlap_groups_.size() && overlap_groups_[g].kind != wanted) ++g;
-    if (g == overlap_groups_.size()) {
-      OverlapGroup group{std::string(wanted), {}};
-      for (const auto& b : objects_)
-        if (b->alive_ && b->kind_ == wanted) group.targets.push_back(b.get());
-      overlap_groups_.push_back(std::move(group));
-    }
-    overlap_askers_.push_back({o, g});
+void World::note_overlaps(Object& object) {
+  // A newcomer is the last in object order, so appending keeps every list in
+  // order.
+  for (OverlapGroup& group : overlap_groups_)
+    if (group.kind == object.kind_) group.targets.push_back(&object);
+  const std::string_view wanted = object.overlap_kind();
+  if (wanted.empty()) return;
+  std::size_t g = 0;
+  while (g < overlap_groups_.size() && overlap_groups_[g].kind != wanted) ++g;
+  if (g == overlap_groups_.size()) {
+    OverlapGroup group{std::string(wanted), {}, 0};
+    for (const auto& b : objects_)
+      if (b->alive_ && b->kind_ == wanted) group.targets.push_back(b.get());
+    overlap_groups_.push_back(std::move(group));
   }
-  gathered_population_ = population_;
+  overlap_askers_.push_back({&object, g});
 }
 
 void World::run_overlaps() {
-  // Who asks and who is asked for change only when objects are created or
-  // removed, far less often than frames run.
-  if (population_ != gathered_population_) gather_overlaps();
+  wake_resting(Phase::overlaps);
   // Objects created by a handler of this phase take part from the next
   // frame; removed ones are passed over at once.
-  for (const OverlapAsker& asker : overlap_askers_) {
+  for (OverlapGroup& group : overlap_groups_) group.in_phase = group.targets.size();
+  const std::size_t askers = overlap_askers_.size();
+  for (std::size_t i = 0; i < askers; ++i) {
+    const OverlapAsker asker = overlap_askers_[i];
     Object& a = *asker.object;
-    if (!a.alive_) continue;
+    if (!a.alive_ || a.overlaps_resting_) continue;
     const Rect ra = a.area();
-    for (Object* b : overlap_groups_[asker.group].targets) {
-      if (!a.alive_) break;
+    const OverlapGroup& group = overlap_groups_[asker.group];
+    for (std::size_t t = 0; t < group.in_phase; ++t) {
+      if (!a.alive_ || a.overlaps_resting_) break;
+      Object* b = group.targets[t];
       if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx_, *b);
     }
   }
+  check_resting(Phase::overlaps);
 }
 
 void World::draw(Canvas& canvas) {

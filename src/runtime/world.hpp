@@ -134,6 +134,10 @@ class Object {
   // change them.
   void rest_on(std::span<const int> values, std::size_t index);
   bool resting() const { return resting_; }
+  // Called from on_overlap: likewise, its overlap handler would change
+  // nothing, with any object, for as long as `values[index]` holds what it
+  // holds now. Until that changes the overlap phase passes it over.
+  void rest_overlaps_on(std::span<const int> values, std::size_t index);
 
   // Handlers. All optional.
   virtual void on_create(Context&) {}
@@ -169,9 +173,10 @@ class Object {
   std::optional<Rect> area_offset_;  // relative to (x, y)
   std::array<int, timer_count> timers_{};
   World* world_ = nullptr;
-  std::uint64_t seq_ = 0;  // creation order
-  bool timed_ = false;     // in the world's list of objects with timers
-  bool resting_ = false;   // out of the update phase until a value it rests on changes
+  std::uint64_t seq_ = 0;          // creation order
+  bool timed_ = false;             // in the world's list of objects with timers
+  bool resting_ = false;           // out of the update phase until a value it rests on changes
+  bool overlaps_resting_ = false;  // likewise, out of the overlap phase
 };
 
 struct Touch {
@@ -248,14 +253,15 @@ class World {
   void note_moving(Object& object);
   void note_animated(Object& object);
   void insert_timed(Object& object);
-  void note_resting(Object& object, std::span<const int> values, std::size_t index);
-  void wake_resting();
-  void check_resting() const;
+  enum class Phase : std::uint8_t { update, overlaps };
+  void note_resting(Object& object, Phase phase, std::span<const int> values, std::size_t index);
+  void wake_resting(Phase phase);
+  void check_resting(Phase phase) const;
+  void note_overlaps(Object& object);
   void build_screen(std::string_view screen, bool game_start);
   void run_timers();
   void run_touch(const Touch& touch);
   void collect_garbage();
-  void gather_overlaps();
   void run_overlaps();
   void draw(Canvas& canvas);
 
@@ -277,7 +283,6 @@ class World {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> census_;
-  std::uint64_t population_ = 0;  // changes with every creation and removal
   // The objects that have ever had a timer set, in object order: few objects
   // use timers, and the count-down need not visit the others. An object that
   // gets its first timer while timers fire joins after the firing (its timer
@@ -289,6 +294,7 @@ class World {
   // frame tells that none of them need an update.
   struct Watch {
     const int* values;
+    Phase phase;                                // the phase its objects rest from
     std::vector<int> seen;                      // as compared last
     std::vector<std::vector<Object*>> resting;  // by index
     std::size_t resting_count = 0;
@@ -300,20 +306,18 @@ class World {
   std::vector<Object*> animated_;
   std::vector<Object*> timed_later_;
   bool firing_ = false;
-  // The objects that ask for overlaps and the objects of each kind they ask
-  // for, as gathered when the population was gathered_population_.
+  // The objects that ask for overlaps, in object order, and the objects of
+  // each kind they ask for: kept as objects are created (the answer stays the
+  // same for an object's life), the dead dropped when they are collected.
   struct OverlapGroup {
     std::string kind;
     std::vector<Object*> targets;
+    std::size_t in_phase;  // the targets that take part in this overlap phase
   };
   struct OverlapAsker {
     Object* object;
     std::size_t group;
   };
-  // The objects that ask for overlaps at all, in object order: noted at
-  // creation, since the answer stays the same for an object's life.
-  std::vector<Object*> asking_;
-  std::uint64_t gathered_population_ = ~std::uint64_t{0};
   std::vector<OverlapGroup> overlap_groups_;
   std::vector<OverlapAsker> overlap_askers_;
   std::uint64_t frame_number_ = 0;

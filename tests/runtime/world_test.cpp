@@ -402,4 +402,41 @@ TEST(RuntimeFrame, RestingObjectsUpdateAgainInOrderOnceTheirValueChanges) {
   EXPECT_EQ(log.lines, (std::vector<std::string>{"B update", "D sees 8"}));
 }
 
+// An asker resting on a value is passed over by the overlap phase until the
+// value changes. One that changes the value itself before resting (a ball
+// that lands) may be asked once more, to find it unchanged (B: A was the
+// first to rest on the values, when they were taken as they stood).
+TEST(RuntimeFrame, RestingAskersArePassedOverUntilTheirValueChanges) {
+  Log log;
+  std::vector<int> values(3, 0);
+  struct Lander : Object {
+    Lander(Log& l, std::vector<int>& v, std::string name, std::size_t i)
+        : Object(std::move(name)), log(l), values(v), index(i) {
+      set_area(0, 0, 10, 10);
+    }
+    std::string_view overlap_kind() const override { return "Floor"; }
+    void on_overlap(Context& ctx, Object&) override {
+      log.lines.push_back(name() + " @" + std::to_string(ctx.world.frame_number()));
+      values[index] = 1;
+      rest_overlaps_on(values, index);
+    }
+    Log& log;
+    std::vector<int>& values;
+    std::size_t index;
+  };
+  struct Floor : Object {
+    Floor() : Object("Floor") { set_area(0, 0, 10, 10); }
+  };
+  Rig rig([&](World& w, std::string_view) {
+    w.create<Lander>(log, values, "A", 1);
+    w.create<Lander>(log, values, "B", 2);
+    w.create<Floor>();
+  });
+  rig.world.start("S");
+  for (int i = 0; i < 4; ++i) rig.step();
+  values[2] = 0;  // B's landing undone
+  for (int i = 0; i < 3; ++i) rig.step();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"A @1", "B @1", "B @2", "B @5", "B @6"}));
+}
+
 }  // namespace
