@@ -34,16 +34,23 @@ bool raise_refused(const GameState& s) {
   return s.ispicking == 1 || s.bet == max_bet;
 }
 
+bool restart_condition(const GameState& s, int crowns) {
+  return crowns > 0 && s.runthru == 0 && s.waitingbonus == 0;
+}
+
+int bet_button_frame(const GameState& s, int crowns) {
+  if (restart_condition(s, crowns)) return 0;
+  return raise_refused(s) ? 1 : 0;
+}
+
 }  // namespace
 
 bool restart_condition(const Context& ctx) {
-  const GameState& s = ctx.state;
-  return ctx.world.exists("Crown") && s.runthru == 0 && s.waitingbonus == 0;
+  return restart_condition(ctx.state, ctx.world.count("Crown"));
 }
 
 int bet_button_frame(const Context& ctx) {
-  if (restart_condition(ctx)) return 0;
-  return raise_refused(ctx.state) ? 1 : 0;
+  return bet_button_frame(ctx.state, ctx.world.count("Crown"));
 }
 
 BetOne::BetOne() : Object("BetOne") {
@@ -53,8 +60,12 @@ BetOne::BetOne() : Object("BetOne") {
   layer = layout::layer_controls;
 }
 
+void BetOne::on_create(Context& ctx) {
+  crowns_ = &ctx.world.count_of("Crown");
+}
+
 void BetOne::on_update(Context& ctx) {
-  frame = bet_button_frame(ctx);
+  frame = bet_button_frame(ctx.state, *crowns_);
 }
 
 void BetOne::on_touch(Context& ctx) {
@@ -77,8 +88,12 @@ BetMax::BetMax() : Object("BetMax") {
   layer = layout::layer_controls;
 }
 
+void BetMax::on_create(Context& ctx) {
+  crowns_ = &ctx.world.count_of("Crown");
+}
+
 void BetMax::on_update(Context& ctx) {
-  frame = bet_button_frame(ctx);
+  frame = bet_button_frame(ctx.state, *crowns_);
 }
 
 void BetMax::on_touch(Context& ctx) {

@@ -15,17 +15,25 @@ int bet_button_frame(const Context& ctx);
 class BetOne final : public Object {
  public:
   BetOne();
+  void on_create(Context& ctx) override;
   void on_update(Context& ctx) override;
   bool has_touch() const override { return true; }
   void on_touch(Context& ctx) override;
+
+ private:
+  const int* crowns_ = nullptr;  // the result markers on screen
 };
 
 class BetMax final : public Object {
  public:
   BetMax();
+  void on_create(Context& ctx) override;
   void on_update(Context& ctx) override;
   bool has_touch() const override { return true; }
   void on_touch(Context& ctx) override;
+
+ private:
+  const int* crowns_ = nullptr;  // the result markers on screen
 };
 
 }  // namespace keno

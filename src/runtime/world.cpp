@@ -110,8 +110,11 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
 void World::census_add(const Object& object, int delta) {
   const auto add = [&](const std::string& key) {
     auto it = census_.find(key);
-    if (it == census_.end()) it = census_.emplace(key, 0).first;
-    it->second += delta;
+    if (it == census_.end()) it = census_.emplace(key, Census{}).first;
+    it->second.count += delta;
+    // The first of its kind or name stays the first until it goes: later
+    // objects come after it.
+    if (it->second.first == &object) it->second.first = nullptr;
   };
   add(object.kind_);
   if (object.name_ != object.kind_) add(object.name_);
@@ -233,15 +236,27 @@ void World::remove_all(std::string_view kind_or_name) {
 }
 
 Object* World::find(std::string_view kind_or_name) const {
-  if (!exists(kind_or_name)) return nullptr;
+  const auto it = census_.find(kind_or_name);
+  if (it == census_.end() || it->second.count == 0) return nullptr;
+  Census& entry = it->second;
+  if (entry.first) return entry.first;
   for (const auto& o : objects_)
-    if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) return o.get();
+    if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) {
+      entry.first = o.get();
+      return entry.first;
+    }
   return nullptr;
 }
 
 int World::count(std::string_view kind_or_name) const {
   const auto it = census_.find(kind_or_name);
-  return it == census_.end() ? 0 : it->second;
+  return it == census_.end() ? 0 : it->second.count;
+}
+
+const int& World::count_of(std::string_view kind_or_name) {
+  auto it = census_.find(kind_or_name);
+  if (it == census_.end()) it = census_.emplace(std::string(kind_or_name), Census{}).first;
+  return it->second.count;
 }
 
 void World::start(std::string_view screen) {

@@ -227,6 +227,9 @@ class World {
   Object* find(std::string_view kind_or_name) const;
   int count(std::string_view kind_or_name) const;
   bool exists(std::string_view kind_or_name) const { return count(kind_or_name) > 0; }
+  // The same count, kept up to date as objects come and go, for the world's
+  // life: a control that asks every frame keeps it instead of asking by name.
+  const int& count_of(std::string_view kind_or_name);
   template <class F>
   void for_each(std::string_view kind_or_name, F&& f) const {
     for (const auto& o : objects_)
@@ -282,7 +285,13 @@ class World {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> census_;
+  // The first live object of each (found on demand, forgotten when it goes)
+  // spares a search of the screen when controls look an object up by name.
+  struct Census {
+    int count = 0;
+    Object* first = nullptr;
+  };
+  mutable std::unordered_map<std::string, Census, NameHash, std::equal_to<>> census_;
   // The objects that have ever had a timer set, in object order: few objects
   // use timers, and the count-down need not visit the others. An object that
   // gets its first timer while timers fire joins after the firing (its timer

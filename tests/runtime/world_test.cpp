@@ -305,15 +305,25 @@ TEST(RuntimeFrame, CountsByKindAndNameFollowCreationAndRemoval) {
   EXPECT_FALSE(rig.world.exists("Cell2"));
   EXPECT_EQ(rig.world.find("Cell2"), nullptr);
   EXPECT_EQ(rig.world.find("Cell")->number(), 1);
+  const int& cells = rig.world.count_of("Cell");
+  const int& strays = rig.world.count_of("Stray");  // none yet
+  rig.world.remove(*rig.world.find("Cell1"));
+  EXPECT_EQ(rig.world.find("Cell")->number(), 3);  // the first that is left
+  EXPECT_EQ(cells, 1);
   rig.world.remove_all("Cell");
   EXPECT_FALSE(rig.world.exists("Cell"));
+  EXPECT_EQ(rig.world.find("Cell"), nullptr);
   rig.world.create<Member>(2);
+  rig.world.create<Member>(1);
   rig.step();
-  EXPECT_EQ(rig.world.count("Cell"), 1);
+  EXPECT_EQ(rig.world.count("Cell"), 2);
+  EXPECT_EQ(cells, 2);
+  EXPECT_EQ(strays, 0);
   EXPECT_EQ(rig.world.find("Cell")->name(), "Cell2");
   rig.world.go_to("Empty");
   rig.step();
   EXPECT_EQ(rig.world.count("Cell"), 0);
+  EXPECT_EQ(cells, 0);
   EXPECT_EQ(rig.world.count("Lone"), 0);
 }
 
