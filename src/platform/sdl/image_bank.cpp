@@ -381,6 +381,7 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
   // images (the backgrounds) are copied unblended, and empty frames (an
   // overlay at rest) are not drawn at all.
   SDL_SetTextureBlendMode(img.texture.get(), d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  img.opaque = d.opaque;
   img.empty_frames = std::move(d.empty_frames);
   // A window of another scale has its copy made from these pixels at once.
   if (prescales(scale)) {
@@ -460,6 +461,7 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
     const int h = vp.scale == 1 ? info.height : img.scaled_h;
     box.rect = {static_cast<int>(std::lround(vp.x + x * vp.scale)),
                 static_cast<int>(std::lround(vp.y + y * vp.scale)), w, h};
+    box.opaque = img.texture && img.opaque;
     return box;
   }
   // Scaled or mirrored: drawn whole wherever any of it is drawn. One pixel

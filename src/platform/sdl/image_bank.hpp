@@ -48,10 +48,12 @@ class ImageBank {
 
   // The output pixels such a draw may touch (empty when it draws nothing), and
   // whether it is a plain copy, which drawn clipped gives exactly the pixels
-  // it gives drawn whole. Marks the image as in use for this paint.
+  // it gives drawn whole, and whether it is an opaque one, which hides all
+  // that was painted under it. Marks the image as in use for this paint.
   struct Box {
     SDL_Rect rect{0, 0, 0, 0};
     bool exact = true;
+    bool opaque = false;
   };
   Box bounds(const Viewport& vp, int image, int frame, double x, double y, double xscale,
              double yscale);
@@ -84,6 +86,7 @@ class ImageBank {
   struct Image {
     TexturePtr texture;
     std::vector<char> empty_frames;  // wholly transparent: nothing to draw
+    bool opaque = false;             // every pixel opaque, copied unblended
     bool screen_picture = false;
     bool failed = false;  // could not be decoded: draws nothing
     std::uint64_t last_use = 0;

@@ -87,13 +87,14 @@ Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
         if constexpr (std::is_same_v<T, ImageDraw>) {
           const ImageBank::Box b =
               images_.bounds(vp, c.image, c.frame, c.x, c.y, c.xscale, c.yscale);
-          return {b.rect, b.exact};
+          return {b.rect, b.exact, b.opaque && b.exact};
         } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
           const TextCache::Box b = text_.bounds(renderer, vp, c);
-          return {b.rect, b.exact};
+          return {b.rect, b.exact, false};
         } else {
+          // Filled unblended: the rectangle's colour is all that shows there.
           const SDL_Rect r = rect_pixels(vp, c);
-          return {empty(r) ? SDL_Rect{0, 0, 0, 0} : r, true};
+          return {empty(r) ? SDL_Rect{0, 0, 0, 0} : r, true, true};
         }
       },
       command);
@@ -120,16 +121,37 @@ void Painter::draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand
 }
 
 void Painter::paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame) {
+  paint_whole(renderer, vp, frame, 0);
+}
+
+void Painter::paint_whole(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                          std::size_t seen_from) {
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  if (vp.w <= 0 || vp.h <= 0) return;
-  const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
-  SDL_RenderSetClipRect(renderer, &clip);
-  for (const DrawCommand& command : frame.commands()) draw(renderer, vp, command);
-  SDL_RenderSetClipRect(renderer, nullptr);
+  if (seen_from == 0 || vp.w <= 0 || vp.h <= 0) {
+    SDL_RenderClear(renderer);
+    seen_from = 0;
+  } else {
+    // The picture is covered: only the bars beside it are cleared.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Rect bars[] = {{0, 0, vp.x, h},
+                             {vp.x + vp.w, 0, w - vp.x - vp.w, h},
+                             {vp.x, 0, vp.w, vp.y},
+                             {vp.x, vp.y + vp.h, vp.w, h - vp.y - vp.h}};
+    for (const SDL_Rect& bar : bars)
+      if (!empty(bar)) SDL_RenderFillRect(renderer, &bar);
+    --seen_from;
+  }
+  if (vp.w > 0 && vp.h > 0) {
+    const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderSetClipRect(renderer, &clip);
+    const auto& commands = frame.commands();
+    for (std::size_t i = seen_from; i < commands.size(); ++i) draw(renderer, vp, commands[i]);
+    SDL_RenderSetClipRect(renderer, nullptr);
+  }
   text_.end_paint();
   images_.end_paint(renderer);
 }
@@ -180,6 +202,31 @@ bool Painter::changed_areas(const Viewport& vp, const DisplayList& frame,
   return total * 2 < area(clip);
 }
 
+std::size_t Painter::first_seen(const SDL_Rect& area) const {
+  if (empty(area)) return 0;
+  for (std::size_t i = boxes_.size(); i-- > 0;)
+    if (boxes_[i].opaque && contains(boxes_[i].rect, area)) return i + 1;
+  return 0;
+}
+
+void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                         const SDL_Rect& area) {
+  SDL_RenderSetClipRect(renderer, &area);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  // Under an opaque copy that covers the area (most often the screen's
+  // picture) nothing shows: neither the black beneath nor what came before.
+  std::size_t from = first_seen(area);
+  if (from == 0) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &area);
+  } else {
+    --from;
+  }
+  const auto& commands = frame.commands();
+  for (std::size_t i = from; i < commands.size(); ++i)
+    if (!empty(boxes_[i].rect) && overlaps(area, boxes_[i].rect)) draw(renderer, vp, commands[i]);
+}
+
 void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                            bool whole) {
   boxes_.clear();
@@ -193,23 +240,22 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
                           vp.scale == window_vp_.scale;
   if (whole || !keeps_picture_ || !same_place || vp.w <= 0 || vp.h <= 0 ||
       !changed_areas(vp, frame, areas)) {
-    paint(renderer, vp, frame);
+    // Where the renderer keeps the picture, what lies under an opaque
+    // picture covering the screen is not painted at all.
+    const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
+    paint_whole(renderer, vp, frame, keeps_picture_ ? first_seen(clip) : 0);
     ++whole_paints_;
+    painted_.clear();
+    painted_whole_ = true;
   } else {
     SDL_RenderSetViewport(renderer, nullptr);
-    for (const SDL_Rect& a : areas) {
-      SDL_RenderSetClipRect(renderer, &a);
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer, &a);
-      const auto& commands = frame.commands();
-      for (std::size_t i = 0; i < commands.size(); ++i)
-        if (!empty(boxes_[i].rect) && overlaps(a, boxes_[i].rect)) draw(renderer, vp, commands[i]);
-    }
+    for (const SDL_Rect& a : areas) paint_area(renderer, vp, frame, a);
     SDL_RenderSetClipRect(renderer, nullptr);
     text_.end_paint();
     images_.end_paint(renderer);
     ++partial_paints_;
+    painted_ = std::move(areas);
+    painted_whole_ = false;
   }
   window_frame_ = frame;
   window_boxes_.swap(boxes_);

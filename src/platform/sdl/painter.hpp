@@ -48,16 +48,30 @@ class Painter {
   // Paints of the window that were partial, and whole (for tests).
   std::uint64_t partial_paints() const { return partial_paints_; }
   std::uint64_t whole_paints() const { return whole_paints_; }
+  // Where the last paint_window changed the window's pixels: the whole
+  // window, or only its painted areas (which may be none).
+  bool painted_whole() const { return painted_whole_; }
+  const std::vector<SDL_Rect>& painted_areas() const { return painted_; }
 
  private:
   struct Box {
     SDL_Rect rect;
     bool exact;
+    bool opaque;  // covers all of `rect` with its own pixels
   };
   Box bounds(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command);
   void draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command);
   // The areas to paint again, or false when a whole paint is as cheap.
   bool changed_areas(const Viewport& vp, const DisplayList& frame, std::vector<SDL_Rect>& areas);
+  // The last command of the frame that hides all of `area` under its own
+  // pixels: nothing before it need be painted there. 0 when there is none.
+  std::size_t first_seen(const SDL_Rect& area) const;
+  // A paint of the whole target; with `seen_from` k > 0, command k - 1 covers
+  // the whole picture and those before it are not painted.
+  void paint_whole(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                   std::size_t seen_from);
+  void paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                  const SDL_Rect& area);
 
   ImageBank images_;
   TextCache text_;
@@ -68,6 +82,8 @@ class Painter {
   Viewport window_vp_;
   bool window_valid_ = false;
   std::vector<Box> boxes_;  // of the frame being painted
+  std::vector<SDL_Rect> painted_;
+  bool painted_whole_ = true;
   std::uint64_t partial_paints_ = 0;
   std::uint64_t whole_paints_ = 0;
 };

@@ -368,7 +368,18 @@ void SdlGame::present() {
     const Viewport vp = window_viewport();
     ads_->overlay()->render(renderer_.get(), SDL_Rect{vp.x, vp.y, vp.w, vp.h});
   }
-  SDL_RenderPresent(renderer_.get());
+  // The software renderer paints into the window's own pixels, and a
+  // present hands every one of them to the window system: of a partial
+  // paint only its areas are handed over.
+  bool presented = false;
+  if (!overlay && !painter_.painted_whole()) {
+    const std::vector<SDL_Rect>& areas = painter_.painted_areas();
+    presented =
+        SDL_RenderFlush(renderer_.get()) == 0 &&
+        (areas.empty() || SDL_UpdateWindowSurfaceRects(window_.get(), areas.data(),
+                                                       static_cast<int>(areas.size())) == 0);
+  }
+  if (!presented) SDL_RenderPresent(renderer_.get());
   shown_ = frame_;
   dirty_ = false;
   changed_ = false;

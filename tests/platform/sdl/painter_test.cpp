@@ -139,6 +139,49 @@ TEST_P(WindowPicture, ChangedFramesPaintedInPartShowTheWholeFrame) {
   EXPECT_GT(game_->painter().partial_paints(), partial_before + 50);
 }
 
+// A partial paint hands only its areas to the window system: every pixel a
+// present changes must lie in one of them.
+TEST_P(WindowPicture, EveryPixelAPresentChangesIsHandedToTheWindow) {
+  keno::GameState& s = game_->app().state();
+  touch("Play");
+  frame();
+  s.speedpick = 3;
+  touch("BetOne");
+  for (int k : {5, 18, 22, 35, 44, 51, 63, 70}) touch("Normal" + std::to_string(k));
+  touch("StartRoll");
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(SDL_GetRenderer(game_->window()), &w, &h);
+  int partial = 0;
+  const auto check_next_frame = [&] {
+    const std::vector<Uint32> before = window_pixels();
+    frame();
+    const std::vector<Uint32> after = window_pixels();
+    const keno::sdl::Painter& painter = game_->painter();
+    if (painter.painted_whole()) return;
+    partial += !painter.painted_areas().empty();
+    std::size_t outside = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        if (before[i] == after[i]) continue;
+        const SDL_Point p{x, y};
+        bool handed = false;
+        for (const SDL_Rect& a : painter.painted_areas()) handed |= SDL_PointInRect(&p, &a);
+        outside += !handed;
+      }
+    }
+    EXPECT_EQ(outside, 0u) << "pixels changed outside the areas handed over, at marked "
+                           << s.marked;
+  };
+  // Balls falling.
+  for (int f = 0; f < 90; ++f) check_next_frame();
+  // The hits turning once the draw is over.
+  frames_until([&] { return s.ispicking == 0 || s.waitingbonus == 1; }, 3000);
+  for (int f = 0; f < 30; ++f) check_next_frame();
+  EXPECT_GT(partial, 100);
+}
+
 TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   const int title_picture = keno::find_image("bg_title");
   for (int f = 0; f < 5; ++f) frame();
