@@ -27,7 +27,7 @@ void summary_line(Canvas& canvas, int line, std::string text, std::uint32_t colo
 
 AdTransparent::AdTransparent() : Object("AdTransparent") {
   set_image("adtransparent");
-  layer = layout::layer_ad;
+  set_layer(layout::layer_ad);
 }
 
 // The percentage belongs to the frames that show the summary, drawn or not:
@@ -56,7 +56,7 @@ AdContinue::AdContinue() : Object("AdContinue") {
   set_image("adcontinue");
   x = layout::adcontinue_x;
   y = layout::adcontinue_y;
-  layer = layout::layer_ad + 1;
+  set_layer(layout::layer_ad + 1);
 }
 
 void AdContinue::on_touch(Context& ctx) {
@@ -69,7 +69,7 @@ AdSpinner::AdSpinner() : Object("AdSpinner") {
   set_image("adspinner");
   x = layout::adspinner_x;
   y = layout::adspinner_y;
-  layer = layout::layer_ad + 1;
+  set_layer(layout::layer_ad + 1);
   set_anim_speed(0.5);  // one turn of its 12 frames in 0.4 s
 }
 

@@ -57,7 +57,7 @@ BetOne::BetOne() : Object("BetOne") {
   set_image("betone");
   x = layout::betone_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void BetOne::on_create(Context& ctx) {
@@ -85,7 +85,7 @@ BetMax::BetMax() : Object("BetMax") {
   set_image("betmax");
   x = layout::betmax_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void BetMax::on_create(Context& ctx) {

@@ -13,7 +13,7 @@ namespace keno {
 
 De::De(int value) : Object("De", value) {
   set_image("de" + std::to_string(value));
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void De::on_update(Context& ctx) {
@@ -33,7 +33,7 @@ SpeedPick::SpeedPick() : Object("SpeedPick") {
   set_image("speed");
   x = layout::speed_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void SpeedPick::on_update(Context& ctx) {
@@ -56,7 +56,7 @@ SoundOnOff::SoundOnOff() : Object("SoundOnOff") {
   set_image("sound");
   x = layout::sound_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void SoundOnOff::on_update(Context& ctx) {
@@ -81,7 +81,7 @@ OpenButtonLong::OpenButtonLong() : Object("OpenButtonLong") {
   set_image("openlong");
   x = layout::openlong_x;
   y = layout::strip_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void OpenButtonLong::on_touch(Context& ctx) {

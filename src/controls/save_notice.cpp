@@ -13,7 +13,7 @@ constexpr std::uint32_t notice_colour = 0xFFB878;  // soft amber: noticed, not a
 }  // namespace
 
 SaveNotice::SaveNotice() : Object("SaveNotice") {
-  layer = layout::layer_texts;
+  set_layer(layout::layer_texts);
 }
 
 void SaveNotice::on_draw(Context& ctx, Canvas& canvas) {

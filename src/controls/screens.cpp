@@ -80,11 +80,11 @@ void build_screen(World& world, std::string_view screen) {
 
 Backdrop::Backdrop(std::string_view image) : Object("Backdrop") {
   set_image(image);
-  layer = layout::layer_background;
+  set_layer(layout::layer_background);
 }
 
 Controller::Controller() : Object("Controller") {
-  layer = layout::layer_texts;
+  set_layer(layout::layer_texts);
 }
 
 void Controller::on_game_start(Context& ctx) {
@@ -100,7 +100,7 @@ void Controller::on_draw(Context& ctx, Canvas& canvas) {
 }
 
 ControllerHelp::ControllerHelp() : Object("ControllerHelp") {
-  layer = layout::layer_texts;
+  set_layer(layout::layer_texts);
 }
 
 void ControllerHelp::on_update(Context& ctx) {
@@ -113,7 +113,7 @@ void ControllerHelp::on_draw(Context& ctx, Canvas& canvas) {
 }
 
 ControllerGame::ControllerGame() : Object("ControllerGame") {
-  layer = layout::layer_texts;
+  set_layer(layout::layer_texts);
 }
 
 void ControllerGame::on_screen_start(Context& ctx) {
@@ -142,7 +142,7 @@ Info::Info() : Object("Info") {
   set_image("info");
   x = layout::info_x;
   y = layout::title_buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void Info::on_touch(Context& ctx) {
@@ -154,7 +154,7 @@ Play::Play() : Object("Play") {
   set_image("play");
   x = layout::play_x;
   y = layout::title_buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void Play::on_touch(Context& ctx) {
@@ -166,7 +166,7 @@ Return::Return() : Object("Return") {
   set_image("return");
   x = layout::return_x;
   y = layout::return_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void Return::on_touch(Context& ctx) {
@@ -178,7 +178,7 @@ HomeButton::HomeButton() : Object("HomeButton") {
   set_image("home");
   x = layout::home_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void HomeButton::on_touch(Context& ctx) {

@@ -305,7 +305,7 @@ Stats::Stats() : Object("Stats") {
   set_image("stats");
   x = layout::stats_x;
   y = layout::return_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void Stats::on_touch(Context& ctx) {
@@ -314,7 +314,7 @@ void Stats::on_touch(Context& ctx) {
 }
 
 ControllerStats::ControllerStats() : Object("ControllerStats") {
-  layer = layout::layer_texts;
+  set_layer(layout::layer_texts);
 }
 
 void ControllerStats::on_create(Context&) {
@@ -350,7 +350,7 @@ StatsReturn::StatsReturn() : Object("StatsReturn") {
   set_image("return");
   x = layout::return_x;
   y = layout::return_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void StatsReturn::on_touch(Context& ctx) {
@@ -362,7 +362,7 @@ StatsPrev::StatsPrev() : Object("StatsPrev") {
   set_image("pageprev");
   x = layout::stats_prev_x;
   y = layout::return_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void StatsPrev::on_update(Context& ctx) {
@@ -380,7 +380,7 @@ StatsNext::StatsNext() : Object("StatsNext") {
   set_image("pagenext");
   x = layout::stats_next_x;
   y = layout::return_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void StatsNext::on_update(Context& ctx) {

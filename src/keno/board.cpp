@@ -14,7 +14,7 @@ Normal::Normal(int k) : Object("Normal", k) {
   set_image("cell" + std::to_string(k));
   x = layout::cell_x(k);
   y = layout::cell_y(k);
-  layer = layout::layer_board;
+  set_layer(layout::layer_board);
 }
 
 void Normal::on_update(Context& ctx) {
@@ -44,7 +44,7 @@ QuickPick::QuickPick() : Object("QuickPick") {
   set_image("quickpick");
   x = layout::quickpick_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 bool QuickPick::disabled(const GameState& s) {
@@ -107,7 +107,7 @@ Erase::Erase() : Object("Erase") {
   set_image("erase");
   x = layout::erase_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 bool Erase::disabled(const GameState& s) {

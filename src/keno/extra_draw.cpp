@@ -29,7 +29,7 @@ BonusFlash::BonusFlash() : Object("BonusFlash") {
   set_image("bonusflash");
   x = layout::bonusflash_x;
   y = layout::bonusflash_y;
-  layer = layout::layer_offer;
+  set_layer(layout::layer_offer);
   set_anim_speed(bonusflash_speed);
 }
 
@@ -37,7 +37,7 @@ CancelAdditional::CancelAdditional() : Object("CancelAdditional") {
   set_image("cancel");
   x = layout::cancel_x;
   y = layout::offer_y;
-  layer = layout::layer_offer;
+  set_layer(layout::layer_offer);
 }
 
 void CancelAdditional::on_touch(Context& ctx) {
@@ -55,7 +55,7 @@ Additional::Additional() : Object("Additional") {
   set_image("buy");
   x = layout::buy_x;
   y = layout::offer_y;
-  layer = layout::layer_offer;
+  set_layer(layout::layer_offer);
   set_anim_speed(buy_speed);
 }
 
@@ -87,7 +87,7 @@ ExtraBall::ExtraBall(int k) : Object("ExtraBall", k) {
   face_ = find_image("extraballface");
   x = layout::extraball_x + (k - 1) * layout::extraball_pitch;
   y = layout::extraball_y;
-  layer = layout::layer_offer;
+  set_layer(layout::layer_offer);
 }
 
 int ExtraBall::number_shown(const GameState& s) const {

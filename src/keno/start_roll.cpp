@@ -18,7 +18,7 @@ StartRoll::StartRoll() : Object("StartRoll") {
   set_image("start");
   x = layout::start_x;
   y = layout::buttons_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 bool StartRoll::disabled(const GameState& s) {

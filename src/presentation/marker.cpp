@@ -8,7 +8,7 @@ namespace keno {
 
 Crown::Crown() : Object("Crown") {
   set_image("crown");
-  layer = layout::layer_marker;
+  set_layer(layout::layer_marker);
 }
 
 void Crown::on_create(Context& ctx) {

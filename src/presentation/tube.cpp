@@ -10,7 +10,7 @@ namespace keno {
 
 Bs::Bs(int k) : Object("Bs", k) {
   set_image("ball" + std::to_string(k));
-  layer = layout::layer_balls;
+  set_layer(layout::layer_balls);
 }
 
 void Bs::on_create(Context&) {
@@ -46,14 +46,14 @@ Tube::Tube() : Object("Tube") {
   set_image("tube");
   x = layout::tube_x;
   y = layout::tube_y;
-  layer = layout::layer_tube;
+  set_layer(layout::layer_tube);
 }
 
 TubeCap::TubeCap() : Object("TubeCap") {
   set_image("tubecap");
   x = layout::tube_x;
   y = layout::tube_y;
-  layer = layout::layer_tube_cap;
+  set_layer(layout::layer_tube_cap);
 }
 
 void drop_ball(Context& ctx, int p) {

@@ -11,7 +11,8 @@ Wheel::Wheel(int k) : Object("Wheel", k) {
   set_image("wheel");
   x = layout::cell_x(k);
   y = layout::cell_y(k);
-  layer = layout::layer_overlay;
+  set_layer(layout::layer_overlay);
+  visible = false;  // until its cell is hit
 }
 
 void Wheel::on_update(Context& ctx) {
@@ -21,24 +22,21 @@ void Wheel::on_update(Context& ctx) {
   if (ctx.state.n[k] == Hit) {
     // Carries on from the frame it shows, one image frame per screen frame.
     set_anim_speed(1);
+    visible = true;
     return;
   }
   set_anim_speed(0);
   frame = 0;
-}
-
-void Wheel::on_draw(Context&, Canvas& canvas) {
   // At rest it shows its empty frame 0: eighty overlays that draw nothing
   // need not be drawn at all.
-  if (anim_speed() == 0 && frame == 0) return;
-  draw_self(canvas);
+  visible = false;
 }
 
 BonusText::BonusText() : Object("BonusText") {
   set_image("bonustext");
   x = layout::bonustext_x;
   y = layout::bonustext_y;
-  layer = layout::layer_controls;
+  set_layer(layout::layer_controls);
 }
 
 void BonusText::on_create(Context&) {

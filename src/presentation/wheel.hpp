@@ -13,7 +13,6 @@ class Wheel final : public Object {
  public:
   explicit Wheel(int k);
   void on_update(Context& ctx) override;
-  void on_draw(Context& ctx, Canvas& canvas) override;
 };
 
 class BonusText final : public Object {

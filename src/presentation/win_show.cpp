@@ -125,7 +125,7 @@ std::string win_amount_text(int amount) {
 }
 
 WinShow::WinShow() : Object("WinShow") {
-  layer = layout::layer_win_show;
+  set_layer(layout::layer_win_show);
   banner_ = find_image("winbanner");
   digits_ = find_image("windigits");
   sparkle_ = find_image("winsparkle");
@@ -183,8 +183,7 @@ void WinShow::on_draw(Context&, Canvas& canvas) {
   }
 
   if (over_board) {
-    if (rays_ >= 0)
-      canvas.image(rays_, (age_ / 5) % 4, show_x - rays_w / 2, show_y - rays_h / 2);
+    if (rays_ >= 0) canvas.image(rays_, (age_ / 5) % 4, show_x - rays_w / 2, show_y - rays_h / 2);
     const int n = tier_ == WinTier::TopAward ? static_cast<int>(coins.size())
                   : tier_ == WinTier::BigWin ? big_win_coins
                                              : 0;

@@ -44,6 +44,12 @@ std::string_view Object::image_name() const {
   return image_info(image_).name;
 }
 
+void Object::set_layer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (world_ && alive_) world_->draw_order_sorted_ = false;
+}
+
 void Object::set_area(double dx, double dy, double width, double height) {
   area_offset_ = Rect{dx, dy, dx + width, dy + height};
 }
@@ -103,7 +109,7 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
   if (ref.running_ != 0) note_timed(ref);
   if (ref.vx_ != 0 || ref.vy_ != 0) note_moving(ref);
   if (ref.anim_speed_ != 0) note_animated(ref);
-  draw_order_dirty_ = true;
+  note_drawn(ref);
   ref.on_create(*ctx_);
 }
 
@@ -315,7 +321,7 @@ void World::run_touch(const Touch& touch) {
   for (const auto& o : objects_) {
     if (!o->alive_ || !o->has_touch() || !o->area().contains(touch.x, touch.y)) continue;
     // Later objects are drawn over earlier ones on the same layer.
-    if (!top || o->layer >= top->layer) top = o.get();
+    if (!top || o->layer_ >= top->layer_) top = o.get();
   }
   if (top) top->on_touch(*ctx_);
 }
@@ -337,9 +343,9 @@ void World::collect_garbage() {
     std::erase_if(group.targets, [](const Object* o) { return !o->alive_; });
   std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
   std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
+  std::erase_if(draw_order_, [](const Object* o) { return !o->alive_; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
   has_dead_ = false;
-  draw_order_dirty_ = true;
 }
 
 void World::step(const FrameInput& input, Canvas& canvas) {
@@ -441,21 +447,33 @@ void World::run_overlaps() {
   check_resting(Phase::overlaps);
 }
 
-void World::draw(Canvas& canvas) {
-  const auto by_layer = [](const Object* a, const Object* b) {
-    return a->layer != b->layer ? a->layer < b->layer : a->seq_ < b->seq_;
-  };
-  if (draw_order_dirty_) {
-    draw_order_.clear();
-    for (const auto& o : objects_) draw_order_.push_back(o.get());
-    draw_order_dirty_ = false;
+bool World::drawn_before(const Object* a, const Object* b) {
+  return a->layer_ != b->layer_ ? a->layer_ < b->layer_ : a->seq_ < b->seq_;
+}
+
+void World::note_drawn(Object& object) {
+  if (!draw_order_sorted_) {
+    draw_order_.push_back(&object);
+    return;
   }
-  // Layers may change after creation; re-sort only when they did.
-  if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), by_layer))
-    std::sort(draw_order_.begin(), draw_order_.end(), by_layer);
+  // The newest object: last of its layer.
+  const auto at = std::upper_bound(draw_order_.begin(), draw_order_.end(), &object, drawn_before);
+  draw_order_.insert(at, &object);
+}
+
+void World::draw(Canvas& canvas) {
+  if (!draw_order_sorted_) {
+    std::sort(draw_order_.begin(), draw_order_.end(), drawn_before);
+    draw_order_sorted_ = true;
+  }
   canvas.begin_frame();
-  for (Object* o : draw_order_)
-    if (o->alive_) o->on_draw(*ctx_, canvas);
+  for (Object* o : draw_order_) {
+    if (!o->alive_) continue;
+    if (o->draws_itself_)
+      o->on_draw(*ctx_, canvas);
+    else if (o->visible && o->image_ >= 0)
+      canvas.image(o->image_, static_cast<int>(o->frame), o->x, o->y);
+  }
   canvas.end_frame();
 }
 

@@ -105,7 +105,9 @@ class Object {
   std::uint16_t due_ = 0;      // timers that reached 0 in this frame's count-down
 
  public:
-  int layer = 0;
+  // Drawn by layer, higher on top.
+  int layer() const { return layer_; }
+  void set_layer(int layer);
   bool visible = true;
 
   // Collision and touch area: the image's box at the position, unless set.
@@ -177,6 +179,8 @@ class Object {
   bool timed_ = false;             // in the world's list of objects with timers
   bool resting_ = false;           // out of the update phase until a value it rests on changes
   bool overlaps_resting_ = false;  // likewise, out of the overlap phase
+  bool draws_itself_ = false;      // has a draw handler of its own
+  int layer_ = 0;
 };
 
 struct Touch {
@@ -217,6 +221,10 @@ class World {
     // own; the update phase need not visit them. A class that overrides it
     // names it as its own member, whatever its base.
     constexpr bool updates = !std::is_same_v<decltype(&T::on_update), void (Object::*)(Context&)>;
+    // Likewise most objects just show their image, which the draw phase does
+    // itself.
+    static_cast<Object&>(ref).draws_itself_ =
+        !std::is_same_v<decltype(&T::on_draw), void (Object::*)(Context&, Canvas&)>;
     adopt(std::move(owned), updates);
     return ref;
   }
@@ -275,8 +283,12 @@ class World {
   std::optional<std::string> pending_screen_;
   bool back_ = false;
   bool has_dead_ = false;
-  std::vector<Object*> draw_order_;  // by layer, then object order
-  bool draw_order_dirty_ = true;
+  // By layer, then object order: a newcomer is put in its place, the dead
+  // leave when collected, and only a change of layer sorts it again.
+  std::vector<Object*> draw_order_;
+  bool draw_order_sorted_ = true;
+  void note_drawn(Object& object);
+  static bool drawn_before(const Object* a, const Object* b);
   // Live objects by kind and by name (once when the two are the same), kept
   // at creation and removal: controls ask whether an object exists every
   // frame, and a scan of the whole screen for each question is most of a

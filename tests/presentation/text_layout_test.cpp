@@ -99,7 +99,7 @@ std::vector<Control> controls(const keno::World& world) {
     if (!o->alive() || !o->visible || o->image() < 0) continue;
     if (o->kind() == "Backdrop") continue;
     const keno::Rect r = o->area();
-    out.push_back({o->name(), {r.x1, r.y1, r.x2, r.y2}, o->layer});
+    out.push_back({o->name(), {r.x1, r.y1, r.x2, r.y2}, o->layer()});
   }
   return out;
 }

@@ -24,7 +24,7 @@ class Probe : public Object {
  public:
   Probe(Log& log, std::string name, bool touchable = false, int layer_ = 0)
       : Object(std::move(name)), log_(log), touchable_(touchable) {
-    layer = layer_;
+    set_layer(layer_);
     set_area(0, 0, 100, 100);
   }
   bool has_touch() const override { return touchable_; }
