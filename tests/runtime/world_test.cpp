@@ -22,9 +22,9 @@ struct Log {
 
 class Probe : public Object {
  public:
-  Probe(Log& log, std::string name, bool touchable = false, int layer_ = 0)
+  Probe(Log& log, std::string name, bool touchable = false, int on_layer = 0)
       : Object(std::move(name)), log_(log), touchable_(touchable) {
-    set_layer(layer_);
+    set_layer(on_layer);
     set_area(0, 0, 100, 100);
   }
   bool has_touch() const override { return touchable_; }
@@ -447,6 +447,46 @@ TEST(RuntimeFrame, RestingAskersArePassedOverUntilTheirValueChanges) {
   values[2] = 0;  // B's landing undone
   for (int i = 0; i < 3; ++i) rig.step();
   EXPECT_EQ(log.lines, (std::vector<std::string>{"A @1", "B @1", "B @2", "B @5", "B @6"}));
+}
+
+// Draws go by layer, then object order, whether an object draws itself or
+// just shows its image; a newcomer and a change of layer take their place at
+// once, and an invisible object or one without an image draws nothing.
+TEST(RuntimeFrame, DrawsGoByLayerThenObjectOrder) {
+  struct Shown : Object {
+    Shown(std::string name, int image, int on_layer) : Object(std::move(name)) {
+      set_image(image);
+      set_layer(on_layer);
+    }
+  };
+  struct SelfDrawn : Object {
+    explicit SelfDrawn(int on_layer) : Object("SelfDrawn") { set_layer(on_layer); }
+    void on_draw(Context&, keno::Canvas& canvas) override { canvas.image(99, 0, 0, 0); }
+  };
+  Shown* b = nullptr;
+  Shown* hidden = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    w.create<Shown>("A", 1, 2);
+    b = &w.create<Shown>("B", 2, 1);
+    w.create<SelfDrawn>(2);
+    w.create<Shown>("Blank", -1, 0);
+    hidden = &w.create<Shown>("Hidden", 4, 0);
+    hidden->visible = false;
+  });
+  rig.world.start("S");
+  keno::testing::RecordingCanvas canvas;
+  const auto drawn = [&] {
+    rig.world.step(keno::FrameInput{}, canvas);
+    std::vector<int> images;
+    for (const auto& d : canvas.images) images.push_back(d.image);
+    return images;
+  };
+  EXPECT_EQ(drawn(), (std::vector<int>{2, 1, 99}));
+  rig.world.create<Shown>("C", 3, 1);
+  EXPECT_EQ(drawn(), (std::vector<int>{2, 3, 1, 99}));
+  b->set_layer(3);
+  hidden->visible = true;
+  EXPECT_EQ(drawn(), (std::vector<int>{4, 3, 1, 99, 2}));
 }
 
 }  // namespace
