@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <type_traits>
 
 namespace keno::sdl {
@@ -60,6 +62,43 @@ void merge(std::vector<SDL_Rect>& areas) {
   }
 }
 
+void mix(std::size_t& h, std::size_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+std::size_t hash_of(double d) {
+  return std::hash<double>{}(d);
+}
+
+std::size_t hash_of(const DrawCommand& command) {
+  std::size_t h = command.index();
+  std::visit(
+      [&](const auto& c) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, ImageDraw>) {
+          mix(h, static_cast<std::size_t>(c.image));
+          mix(h, static_cast<std::size_t>(c.frame));
+          mix(h, hash_of(c.x));
+          mix(h, hash_of(c.y));
+          mix(h, hash_of(c.xscale));
+          mix(h, hash_of(c.yscale));
+        } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
+          mix(h, std::hash<std::string>{}(c.text));
+          mix(h, hash_of(c.x));
+          mix(h, hash_of(c.y));
+          mix(h, c.colour);
+        } else {
+          mix(h, hash_of(c.x1));
+          mix(h, hash_of(c.y1));
+          mix(h, hash_of(c.x2));
+          mix(h, hash_of(c.y2));
+          mix(h, c.colour);
+        }
+      },
+      command);
+  return h;
+}
+
 }  // namespace
 
 void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
@@ -70,6 +109,14 @@ void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_di
   keeps_picture_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   window_valid_ = false;
+  forget_kept_areas();
+  // Kept pixels are copied back as they were read only in the window's own
+  // format.
+  window_format_ = 0;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  if (const SDL_Surface* surface =
+          keeps_picture_ && window ? SDL_GetWindowSurface(window) : nullptr)
+    window_format_ = surface->format->format;
 }
 
 void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
@@ -77,6 +124,7 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
   text_.clear();
   images_.load(renderer, asset_dir / "images", problems);
   window_valid_ = false;
+  forget_kept_areas();
 }
 
 Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
@@ -215,16 +263,93 @@ void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const Displ
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   // Under an opaque copy that covers the area (most often the screen's
   // picture) nothing shows: neither the black beneath nor what came before.
-  std::size_t from = first_seen(area);
-  if (from == 0) {
+  const std::size_t seen = first_seen(area);
+  const std::size_t from = seen == 0 ? 0 : seen - 1;
+  const auto& commands = frame.commands();
+  std::vector<std::size_t> shown;
+  std::size_t key = static_cast<std::size_t>(area.x);
+  mix(key, static_cast<std::size_t>(area.y));
+  mix(key, static_cast<std::size_t>(area.w));
+  mix(key, static_cast<std::size_t>(area.h));
+  mix(key, seen == 0);
+  for (std::size_t i = from; i < commands.size(); ++i) {
+    if (empty(boxes_[i].rect) || !overlaps(area, boxes_[i].rect)) continue;
+    shown.push_back(i);
+    if (window_format_ != 0) mix(key, hash_of(commands[i]));
+  }
+
+  if (window_format_ != 0) {
+    for (KeptArea& k : kept_) {
+      if (k.key != key || !SDL_RectEquals(&k.area, &area) || k.commands.size() != shown.size())
+        continue;
+      bool same = true;
+      for (std::size_t n = 0; n < shown.size() && same; ++n)
+        same = k.commands[n] == commands[shown[n]];
+      if (!same) continue;
+      SDL_RenderCopy(renderer, k.pixels.get(), nullptr, &area);
+      k.last_use = partial_paints_;
+      ++kept_copies_;
+      return;
+    }
+  }
+
+  if (seen == 0) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer, &area);
-  } else {
-    --from;
   }
-  const auto& commands = frame.commands();
-  for (std::size_t i = from; i < commands.size(); ++i)
-    if (!empty(boxes_[i].rect) && overlaps(area, boxes_[i].rect)) draw(renderer, vp, commands[i]);
+  for (std::size_t i : shown) draw(renderer, vp, commands[i]);
+  if (window_format_ == 0) return;
+  // Kept at the second sight: most areas (a ball falling) never come again.
+  if (std::find(seen_keys_.begin(), seen_keys_.end(), key) == seen_keys_.end()) {
+    constexpr std::size_t remembered = 128;
+    if (seen_keys_.size() < remembered)
+      seen_keys_.push_back(key);
+    else
+      seen_keys_[next_seen_++ % remembered] = key;
+    return;
+  }
+  std::vector<DrawCommand> kept_commands;
+  kept_commands.reserve(shown.size());
+  for (std::size_t i : shown) kept_commands.push_back(commands[i]);
+  keep_area(renderer, area, key, std::move(kept_commands));
+}
+
+void Painter::keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::size_t key,
+                        std::vector<DrawCommand>&& commands) {
+  const std::size_t bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
+  if (bytes > kept_area_bytes / 8) return;
+  // The least lately used make room.
+  while (!kept_.empty() && kept_bytes_ + bytes > kept_area_bytes) {
+    auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
+      return a.last_use < b.last_use;
+    });
+    kept_bytes_ -=
+        static_cast<std::size_t>(oldest->area.w) * static_cast<std::size_t>(oldest->area.h) * 4;
+    kept_.erase(oldest);
+  }
+  std::vector<Uint32> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, window_format_, SDL_TEXTUREACCESS_STATIC, area.w, area.h));
+  Uint32 format = 0;
+  if (!texture || SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr) != 0 ||
+      format != window_format_ || SDL_BYTESPERPIXEL(format) != 4) {
+    // Not the window's own format: a copy might not give the same pixels.
+    window_format_ = 0;
+    forget_kept_areas();
+    return;
+  }
+  if (SDL_RenderReadPixels(renderer, &area, window_format_, pixels.data(), area.w * 4) != 0 ||
+      SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), area.w * 4) != 0)
+    return;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+  kept_.push_back({area, key, std::move(commands), std::move(texture), partial_paints_});
+  kept_bytes_ += bytes;
+}
+
+void Painter::forget_kept_areas() {
+  kept_.clear();
+  kept_bytes_ = 0;
+  seen_keys_.clear();
 }
 
 void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
@@ -238,6 +363,8 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
   const bool same_place = window_valid_ && vp.x == window_vp_.x && vp.y == window_vp_.y &&
                           vp.w == window_vp_.w && vp.h == window_vp_.h &&
                           vp.scale == window_vp_.scale;
+  // Kept areas are pixels of this window at this size.
+  if (!same_place) forget_kept_areas();
   if (whole || !keeps_picture_ || !same_place || vp.w <= 0 || vp.h <= 0 ||
       !changed_areas(vp, frame, areas)) {
     // Where the renderer keeps the picture, what lies under an opaque

@@ -9,8 +9,15 @@
 // that a marked area touches widens the area to take it whole. The picture
 // is the same as a whole paint's, pixel for pixel. On other renderers (the
 // GPU ones, whose buffers do not keep the last picture) every paint is whole.
+//
+// An area painted again with the very same commands (a hit overlay turning
+// through its frames over its cell) comes out the same pixels: once such an
+// area has been seen twice its pixels are kept, and from then on copied
+// instead of painted.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +51,9 @@ class Painter {
                     bool whole);
 
   TextCache& text_cache() { return text_; }
+  // Areas copied from their kept pixels instead of painted (for tests).
+  std::uint64_t kept_area_copies() const { return kept_copies_; }
+  static constexpr std::size_t kept_area_bytes = 2 << 20;  // at most, all together
   ImageBank& images() { return images_; }
   // Paints of the window that were partial, and whole (for tests).
   std::uint64_t partial_paints() const { return partial_paints_; }
@@ -72,6 +82,9 @@ class Painter {
                    std::size_t seen_from);
   void paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                   const SDL_Rect& area);
+  void keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::size_t key,
+                 std::vector<DrawCommand>&& commands);
+  void forget_kept_areas();
 
   ImageBank images_;
   TextCache text_;
@@ -84,6 +97,20 @@ class Painter {
   std::vector<Box> boxes_;  // of the frame being painted
   std::vector<SDL_Rect> painted_;
   bool painted_whole_ = true;
+  // An area's pixels as painted by `commands` (those that show there).
+  struct KeptArea {
+    SDL_Rect area;
+    std::size_t key;
+    std::vector<DrawCommand> commands;
+    TexturePtr pixels;
+    std::uint64_t last_use;
+  };
+  std::vector<KeptArea> kept_;
+  std::size_t kept_bytes_ = 0;
+  std::vector<std::size_t> seen_keys_;  // of areas painted lately, not kept
+  std::size_t next_seen_ = 0;
+  Uint32 window_format_ = 0;  // of the window's pixels; 0: none are kept
+  std::uint64_t kept_copies_ = 0;
   std::uint64_t partial_paints_ = 0;
   std::uint64_t whole_paints_ = 0;
 };

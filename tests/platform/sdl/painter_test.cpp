@@ -135,8 +135,10 @@ TEST_P(WindowPicture, ChangedFramesPaintedInPartShowTheWholeFrame) {
   frames_until([&] { return s.ispicking == 0 || s.waitingbonus == 1; }, 3000);
   for (int f = 0; f < 90; ++f) frame();
   expect_same_as_whole_paint("at the end of the game");
-  // The frames above were painted in part, or this would prove nothing.
+  // The frames above were painted in part, and the hit overlays' areas
+  // copied from their kept pixels, or this would prove nothing.
   EXPECT_GT(game_->painter().partial_paints(), partial_before + 50);
+  EXPECT_GT(game_->painter().kept_area_copies(), 50u);
 }
 
 // A partial paint hands only its areas to the window system: every pixel a
