@@ -126,7 +126,7 @@ void ControllerGame::on_update(Context& ctx) {
 }
 
 void ControllerGame::on_draw(Context& ctx, Canvas& canvas) {
-  draw_play_display(ctx, canvas);
+  display_.draw(ctx, canvas);
 }
 
 void leave_for_title(Context& ctx) {

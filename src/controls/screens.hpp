@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "presentation/display.hpp"
 #include "runtime/world.hpp"
 
 namespace keno {
@@ -45,6 +46,9 @@ class ControllerGame final : public Object {
   void on_screen_start(Context& ctx) override;
   void on_update(Context& ctx) override;
   void on_draw(Context& ctx, Canvas& canvas) override;
+
+ private:
+  PlayDisplay display_;
 };
 
 class Info final : public Object {

@@ -3,6 +3,7 @@
 // anew every frame from GameState and changes nothing.
 #include "presentation/display.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -146,6 +147,70 @@ void draw_play_display(Context& ctx, Canvas& canvas) {
   draw_paytable(s, canvas);
   draw_idle_advert(s, canvas);
   draw_price(ctx, canvas);
+}
+
+namespace {
+
+// Keeps what is drawn on it, in order.
+class Keeper final : public Canvas {
+ public:
+  explicit Keeper(std::vector<std::variant<TextDraw, RectDraw>>& draws) : draws_(draws) {}
+  void image(int, int, double, double, double, double) override {}
+  void text(const TextDraw& text) override { draws_.emplace_back(text); }
+  void text(TextDraw&& text) override { draws_.emplace_back(std::move(text)); }
+  void rect(const RectDraw& rect) override { draws_.emplace_back(rect); }
+
+ private:
+  std::vector<std::variant<TextDraw, RectDraw>>& draws_;
+};
+
+std::uint64_t bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+std::uint64_t bits(int v) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
+}
+
+}  // namespace
+
+PlayDisplay::Shown PlayDisplay::shown(Context& ctx) {
+  const GameState& s = ctx.state;
+  // The price stands on the buy button, where it is.
+  const Object* buy = ctx.world.find("Additional");
+  const Rect r = buy ? buy->area() : Rect{};
+  return {bits(s.hit),
+          bits(s.numberspicked),
+          bits(s.denom),
+          bits(s.showcredits),
+          bits(s.credits),
+          bits(s.credit),
+          bits(s.bet),
+          bits(s.paid),
+          bits(s.ispicking),
+          bits(s.session),
+          bits(s.waitingbonus),
+          bits(buy ? 1 : 0),
+          bits(r.x1),
+          bits(r.y1),
+          bits(r.x2)};
+}
+
+void PlayDisplay::draw(Context& ctx, Canvas& canvas) {
+  const Shown now = shown(ctx);
+  if (!made_ || now != shown_) {
+    draws_.clear();
+    Keeper keeper(draws_);
+    draw_play_display(ctx, keeper);
+    shown_ = now;
+    made_ = true;
+  }
+  for (const auto& d : draws_) {
+    if (const TextDraw* t = std::get_if<TextDraw>(&d))
+      canvas.text(*t);
+    else
+      canvas.rect(std::get<RectDraw>(d));
+  }
 }
 
 void draw_title_header(Context& ctx, Canvas& canvas) {

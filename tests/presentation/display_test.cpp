@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -546,6 +547,42 @@ TEST(Display, WritesNothing) {
   EXPECT_TRUE(p.h.take_sounds().empty());
   EXPECT_TRUE(p.h.take_save_log().empty());
   EXPECT_FALSE(canvas.texts.empty());
+}
+
+// The display kept from frame to frame is, every frame, the display drawn
+// afresh: a change of anything it shows makes it again.
+TEST(Display, KeptFromFrameToFrameIsTheDisplayDrawnAfresh) {
+  Screen p;
+  auto& s = p.s();
+  keno::Object* buy = nullptr;
+  using Change = std::function<void()>;
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"nothing", [] {}},
+      {"numberspicked", [&] { s.numberspicked = 6; }},
+      {"hit", [&] { s.hit = 3; }},
+      {"bet", [&] { s.bet = 4; }},
+      {"paid", [&] { s.paid = 120; }},
+      {"credit", [&] { s.credit = 123.45; }},
+      {"showcredits", [&] { s.showcredits = 2; }},
+      {"credits", [&] { s.credits = 99; }},
+      {"denom", [&] { s.denom = 25; }},
+      {"ispicking", [&] { s.ispicking = 1; }},
+      {"ispicking back", [&] { s.ispicking = 0; }},
+      {"session", [&] { s.session = 5; }},
+      {"waitingbonus", [&] { s.waitingbonus = 1; }},
+      {"buy shown", [&] { buy = &p.h.app().world().create<keno::Additional>(); }},
+      {"buy moved", [&] { buy->x += 10; }},
+      {"credit -0", [&] { s.credit = -0.0; }},
+      {"buy gone", [&] { p.h.app().world().remove(*buy); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    p.h.frame();
+    keno::testing::RecordingCanvas fresh;
+    keno::draw_play_display(p.h.app().context(), fresh);
+    EXPECT_EQ(p.h.texts(), fresh.texts) << name;
+    EXPECT_EQ(p.h.rects(), fresh.rects) << name;
+  }
 }
 
 }  // namespace
