@@ -111,8 +111,20 @@ build() {
 }
 mkdir -p "$KENO_WEB_CACHE/build-r$RECIPE"
 
-# freetype: only what SDL2_ttf needs to rasterise TrueType outlines.
-build freetype "$(unpack freetype)" \
+# freetype: only what SDL2_ttf needs to rasterise TrueType outlines: the
+# TrueType driver and its tables, the grey (and mono) rasteriser and the
+# auto-hinter (the game's text is hinted light). The drivers of every other
+# font format would be some 200 KB of code in the page for nothing.
+freetype_src=$(unpack freetype)
+cat >"$freetype_src/include/freetype/config/ftmodule.h" <<'MODULES'
+/* The modules of the web build (scripts/build_web_deps.sh). */
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+build freetype "$freetype_src" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
@@ -128,9 +140,16 @@ build harfbuzz "$(unpack harfbuzz)" \
   -DFREETYPE_LIBRARY="$KENO_WEB_PREFIX/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
 
-# SDL2 itself: static, no threads (the page runs on the browser's main loop).
+# SDL2 itself: static, no threads (the page runs on the browser's main loop),
+# no joysticks, haptics or sensors (the game is played by touch and mouse).
+# Of SDL's pixel blitters only the palette ones stay (PNG palettes become
+# ARGB with them): the page draws with WebGL, and what SDL converts besides
+# (and the software renderer, the fallback without WebGL) its generic blitter
+# does. No YUV, no run-length encoding either. Some 250 KB of code less.
 build SDL2 "$(unpack libsdl2)" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
+  "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
 
 sdl=(-DSDL2_DIR="$KENO_WEB_PREFIX/lib/cmake/SDL2")
 
