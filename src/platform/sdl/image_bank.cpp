@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
 #include <mutex>
@@ -45,11 +45,16 @@ std::string size_problem(const std::filesystem::path& path, long w, long h,
 std::string check_header(const std::filesystem::path& path, const keno::ImageInfo& info) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return "missing image " + path.string();
-  std::ifstream in(path, std::ios::binary);
+  // C's stdio: the only stream of the game would bring the whole of the
+  // C++ locale machinery into the web page (some 60 KB of code).
   std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  std::size_t got = 0;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    got = std::fread(head.data(), 1, head.size(), in);
+    std::fclose(in);
+  }
   static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!in || !std::equal(std::begin(signature), std::end(signature), head.begin()) ||
+  if (got != head.size() || !std::equal(std::begin(signature), std::end(signature), head.begin()) ||
       !std::equal(head.begin() + 12, head.begin() + 16, "IHDR"))
     return "cannot read image " + path.string() + ": not a PNG file";
   const auto big_endian = [&](std::size_t at) {
@@ -122,6 +127,35 @@ SurfacePtr expand(SDL_Surface& indexed, Uint32 format) {
   return out;
 }
 
+// Red, green and blue bytes (what PNG decoding gives for a picture without
+// alpha where it expands the palette, as stb_image does on the web) in
+// `format`, 8 bits a colour. SDL's own conversion there is its generic
+// per-pixel one, several times slower, when its faster blitters are not
+// built in (the web build leaves them out).
+SurfacePtr widen(const SDL_Surface& rgb, Uint32 format) {
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, rgb.w, rgb.h, 32, format));
+  if (!out) return out;
+  const SDL_PixelFormat& f = *out->format;
+  for (int y = 0; y < rgb.h; ++y) {
+    const Uint8* from =
+        static_cast<const Uint8*>(rgb.pixels) + static_cast<std::ptrdiff_t>(y) * rgb.pitch;
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * out->pitch);
+    for (int x = 0; x < rgb.w; ++x, from += 3)
+      to[x] = (Uint32{from[0]} << f.Rshift) | (Uint32{from[1]} << f.Gshift) |
+              (Uint32{from[2]} << f.Bshift) | f.Amask;
+  }
+  return out;
+}
+
+bool eight_bit_channels(Uint32 format) {
+  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format)) return false;
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return false;
+  return r && g && b && std::popcount(r) == 8 && std::popcount(g) == 8 && std::popcount(b) == 8;
+}
+
 // Reads one file of the table into pixels ready for a texture: ARGB8888, or
 // `opaque_format` when no pixel is see-through. Touches no renderer, so files
 // can be decoded side by side.
@@ -145,6 +179,8 @@ Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaqu
     // SDL's own conversion of a palette costs several times this.
     if (palette && SDL_BYTESPERPIXEL(opaque_format) == 4)
       out.pixels = expand(*surface, opaque_format);
+    else if (surface->format->format == SDL_PIXELFORMAT_RGB24 && eight_bit_channels(opaque_format))
+      out.pixels = widen(*surface, opaque_format);
     else
       out.pixels.reset(SDL_ConvertSurfaceFormat(surface.get(), opaque_format, 0));
   } else {
