@@ -124,6 +124,19 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
 MODULES
+# Nor what only other fonts than ours use: compressed and Mac fonts, glyph
+# names, embedded bitmaps, colour layers, SVG glyphs, variations, the
+# auto-hinter's CJK and Indic scripts. (The outlines, their hinting and the
+# layout tables stay as they are: the same pixels as the native build.)
+for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB \
+  FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS \
+  FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG \
+  TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+  TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC; do
+  options_h="$freetype_src/include/freetype/config/ftoption.h"
+  sed -i "s|^#define $option\$|#undef $option|" "$options_h"
+  grep -q "^#undef $option\$" "$options_h" || { echo "freetype: no option $option"; exit 1; }
+done
 build freetype "$freetype_src" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -141,14 +154,16 @@ build harfbuzz "$(unpack harfbuzz)" \
   -DFREETYPE_INCLUDE_DIRS="$KENO_WEB_PREFIX/include/freetype2"
 
 # SDL2 itself: static, no threads (the page runs on the browser's main loop),
-# no joysticks, haptics or sensors (the game is played by touch and mouse).
+# no joysticks, haptics or sensors (the game is played by touch and mouse),
+# nor battery, locale or URL queries (it asks none).
 # Of SDL's pixel blitters only the palette ones stay (PNG palettes become
 # ARGB with them): the page draws with WebGL, and what SDL converts besides
 # (and the software renderer, the fallback without WebGL) its generic blitter
 # does. No YUV, no run-length encoding either. Some 250 KB of code less.
 build SDL2 "$(unpack libsdl2)" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
-  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+  -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
   "-DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
 
 sdl=(-DSDL2_DIR="$KENO_WEB_PREFIX/lib/cmake/SDL2")
