@@ -77,6 +77,9 @@ target_link_options(keno_web PRIVATE
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/${_web}/library_pixel_ratio.js"
   ${_preload}
   -lidbfs.js
+  # The linker's own pass over the whole program, for size: 6 KB of the
+  # download less than -Os.
+  -Oz
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   # Debian's emcc cannot minify the page (a packaging fault); it is small.
