@@ -154,14 +154,16 @@ namespace {
 // Keeps what is drawn on it, in order.
 class Keeper final : public Canvas {
  public:
-  explicit Keeper(std::vector<std::variant<TextDraw, RectDraw>>& draws) : draws_(draws) {}
+  Keeper(std::vector<TextDraw>& texts, std::vector<std::pair<std::size_t, RectDraw>>& rects)
+      : texts_(texts), rects_(rects) {}
   void image(int, int, double, double, double, double) override {}
-  void text(const TextDraw& text) override { draws_.emplace_back(text); }
-  void text(TextDraw&& text) override { draws_.emplace_back(std::move(text)); }
-  void rect(const RectDraw& rect) override { draws_.emplace_back(rect); }
+  void text(const TextDraw& text) override { texts_.push_back(text); }
+  void text(TextDraw&& text) override { texts_.push_back(std::move(text)); }
+  void rect(const RectDraw& rect) override { rects_.emplace_back(texts_.size(), rect); }
 
  private:
-  std::vector<std::variant<TextDraw, RectDraw>>& draws_;
+  std::vector<TextDraw>& texts_;
+  std::vector<std::pair<std::size_t, RectDraw>>& rects_;
 };
 
 std::uint64_t bits(double v) {
@@ -199,18 +201,21 @@ PlayDisplay::Shown PlayDisplay::shown(Context& ctx) {
 void PlayDisplay::draw(Context& ctx, Canvas& canvas) {
   const Shown now = shown(ctx);
   if (!made_ || now != shown_) {
-    draws_.clear();
-    Keeper keeper(draws_);
+    texts_.clear();
+    rects_.clear();
+    Keeper keeper(texts_, rects_);
     draw_play_display(ctx, keeper);
     shown_ = now;
     made_ = true;
   }
-  for (const auto& d : draws_) {
-    if (const TextDraw* t = std::get_if<TextDraw>(&d))
-      canvas.text(*t);
-    else
-      canvas.rect(std::get<RectDraw>(d));
+  const std::span<const TextDraw> texts(texts_);
+  std::size_t done = 0;
+  for (const auto& [before, rect] : rects_) {
+    if (before > done) canvas.text_run(texts.subspan(done, before - done));
+    done = before;
+    canvas.rect(rect);
   }
+  if (texts.size() > done) canvas.text_run(texts.subspan(done));
 }
 
 void draw_title_header(Context& ctx, Canvas& canvas) {

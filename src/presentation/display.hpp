@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "runtime/world.hpp"
@@ -26,7 +26,10 @@ class PlayDisplay {
   static Shown shown(Context& ctx);
   bool made_ = false;
   Shown shown_{};
-  std::vector<std::variant<TextDraw, RectDraw>> draws_;
+  // The texts in order, and each rectangle with the number of texts drawn
+  // before it.
+  std::vector<TextDraw> texts_;
+  std::vector<std::pair<std::size_t, RectDraw>> rects_;
 };
 // The two-line header of the title screen.
 void draw_title_header(Context& ctx, Canvas& canvas);

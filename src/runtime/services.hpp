@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ struct RectDraw {
   bool operator==(const RectDraw&) const = default;
 };
 
+struct ImageDraw {
+  int image = -1, frame = 0;
+  double x = 0, y = 0, xscale = 1, yscale = 1;
+  bool operator==(const ImageDraw&) const = default;
+};
+
 // Where a frame is drawn. Coordinates are logical units, 960 wide, top-left origin.
 class Canvas {
  public:
@@ -40,6 +47,15 @@ class Canvas {
   // instead of copying it.
   virtual void text(TextDraw&& text) { this->text(static_cast<const TextDraw&>(text)); }
   virtual void rect(const RectDraw& rect) = 0;
+  // Several images or texts in a row, drawn in this order just as one call
+  // each would draw them: the draw phase hands over its plain images, and a
+  // kept display its texts, in runs.
+  virtual void image_run(std::span<const ImageDraw> draws) {
+    for (const ImageDraw& d : draws) image(d.image, d.frame, d.x, d.y, d.xscale, d.yscale);
+  }
+  virtual void text_run(std::span<const TextDraw> draws) {
+    for (const TextDraw& t : draws) text(t);
+  }
   virtual void end_frame() {}
 };
 
@@ -50,6 +66,8 @@ class NullCanvas final : public Canvas {
   void text(const TextDraw&) override {}
   void text(TextDraw&&) override {}
   void rect(const RectDraw&) override {}
+  void image_run(std::span<const ImageDraw>) override {}
+  void text_run(std::span<const TextDraw>) override {}
 };
 
 // Sounds are played once by name and stopped by name (every instance).

@@ -452,6 +452,11 @@ bool World::drawn_before(const Object* a, const Object* b) {
 }
 
 void World::note_drawn(Object& object) {
+  // Made by a draw handler: drawn from the next frame on.
+  if (drawing_) {
+    drawn_later_.push_back(&object);
+    return;
+  }
   if (!draw_order_sorted_) {
     draw_order_.push_back(&object);
     return;
@@ -466,15 +471,27 @@ void World::draw(Canvas& canvas) {
     std::sort(draw_order_.begin(), draw_order_.end(), drawn_before);
     draw_order_sorted_ = true;
   }
+  drawing_ = true;
   canvas.begin_frame();
+  // The plain images between two objects that draw themselves go as one run.
+  image_run_.clear();
   for (Object* o : draw_order_) {
     if (!o->alive_) continue;
-    if (o->draws_itself_)
+    if (o->draws_itself_) {
+      if (!image_run_.empty()) {
+        canvas.image_run(image_run_);
+        image_run_.clear();
+      }
       o->on_draw(*ctx_, canvas);
-    else if (o->visible && o->image_ >= 0)
-      canvas.image(o->image_, static_cast<int>(o->frame), o->x, o->y);
+    } else if (o->visible && o->image_ >= 0) {
+      image_run_.push_back({o->image_, static_cast<int>(o->frame), o->x, o->y, 1, 1});
+    }
   }
+  if (!image_run_.empty()) canvas.image_run(image_run_);
   canvas.end_frame();
+  drawing_ = false;
+  for (Object* o : drawn_later_) note_drawn(*o);
+  drawn_later_.clear();
 }
 
 }  // namespace keno

@@ -288,6 +288,9 @@ class World {
   std::vector<Object*> draw_order_;
   bool draw_order_sorted_ = true;
   void note_drawn(Object& object);
+  bool drawing_ = false;
+  std::vector<Object*> drawn_later_;  // made while drawing
+  std::vector<ImageDraw> image_run_;
   static bool drawn_before(const Object* a, const Object* b);
   // Live objects by kind and by name (once when the two are the same), kept
   // at creation and removal: controls ask whether an object exists every

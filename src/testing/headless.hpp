@@ -14,12 +14,15 @@ namespace keno::testing {
 
 class RecordingCanvas final : public Canvas {
  public:
-  struct ImageDraw {
-    int image, frame;
-    double x, y, xscale, yscale;
-  };
+  using ImageDraw = keno::ImageDraw;
   void begin_frame() override;
   void image(int image, int frame, double x, double y, double xscale, double yscale) override;
+  void image_run(std::span<const ImageDraw> draws) override {
+    images.insert(images.end(), draws.begin(), draws.end());
+  }
+  void text_run(std::span<const TextDraw> draws) override {
+    texts.insert(texts.end(), draws.begin(), draws.end());
+  }
   void text(const TextDraw& text) override { texts.push_back(text); }
   void text(TextDraw&& text) override { texts.push_back(std::move(text)); }
   void rect(const RectDraw& rect) override { rects.push_back(rect); }

@@ -474,11 +474,23 @@ TEST(RuntimeFrame, DrawsGoByLayerThenObjectOrder) {
     hidden->visible = false;
   });
   rig.world.start("S");
+  // A canvas that takes images one call each sees the same order as one
+  // that takes them in runs.
+  struct OneByOne : keno::Canvas {
+    void image(int image, int, double, double, double, double) override { images.push_back(image); }
+    void text(const keno::TextDraw&) override {}
+    void rect(const keno::RectDraw&) override {}
+    std::vector<int> images;
+  };
   keno::testing::RecordingCanvas canvas;
+  OneByOne one_by_one;
   const auto drawn = [&] {
     rig.world.step(keno::FrameInput{}, canvas);
     std::vector<int> images;
     for (const auto& d : canvas.images) images.push_back(d.image);
+    one_by_one.images.clear();
+    rig.world.step(keno::FrameInput{}, one_by_one);
+    EXPECT_EQ(one_by_one.images, images);
     return images;
   };
   EXPECT_EQ(drawn(), (std::vector<int>{2, 1, 99}));
