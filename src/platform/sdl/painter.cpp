@@ -204,8 +204,8 @@ void Painter::paint_whole(SDL_Renderer* renderer, const Viewport& vp, const Disp
   images_.end_paint(renderer);
 }
 
-bool Painter::changed_areas(const Viewport& vp, const DisplayList& frame,
-                            std::vector<SDL_Rect>& areas) {
+bool Painter::changed_areas(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                            bool reuse_boxes, std::vector<SDL_Rect>& areas) {
   const auto& now = frame.commands();
   const auto& before = window_frame_.commands();
   const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
@@ -213,19 +213,25 @@ bool Painter::changed_areas(const Viewport& vp, const DisplayList& frame,
     SDL_Rect r;
     if (!empty(b.rect) && SDL_IntersectRect(&b.rect, &clip, &r)) areas.push_back(r);
   };
+  const auto mark_new = [&](std::size_t k) {
+    boxes_[k] = bounds(renderer, vp, now[k]);
+    mark(boxes_[k]);
+  };
   // Walks both lists in step; where they part, a command that came (or went)
   // is passed over when the next one lines up again, otherwise both mark.
+  // A command met again has the box it had.
   std::size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
     if (i < before.size() && j < now.size() && before[i] == now[j]) {
+      boxes_[j] = reuse_boxes ? window_boxes_[i] : bounds(renderer, vp, now[j]);
       ++i, ++j;
     } else if (j + 1 < now.size() && i < before.size() && before[i] == now[j + 1]) {
-      mark(boxes_[j++]);
+      mark_new(j++);
     } else if (i + 1 < before.size() && j < now.size() && before[i + 1] == now[j]) {
       mark(window_boxes_[i++]);
     } else {
       if (i < before.size()) mark(window_boxes_[i++]);
-      if (j < now.size()) mark(boxes_[j++]);
+      if (j < now.size()) mark_new(j++);
     }
   }
   merge(areas);
@@ -354,19 +360,23 @@ void Painter::forget_kept_areas() {
 
 void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                            bool whole) {
-  boxes_.clear();
-  boxes_.reserve(frame.commands().size());
-  for (const DrawCommand& command : frame.commands())
-    boxes_.push_back(bounds(renderer, vp, command));
-
+  const auto& commands = frame.commands();
+  boxes_.assign(commands.size(), Box{{0, 0, 0, 0}, true, false});
   std::vector<SDL_Rect> areas;
   const bool same_place = window_valid_ && vp.x == window_vp_.x && vp.y == window_vp_.y &&
                           vp.w == window_vp_.w && vp.h == window_vp_.h &&
                           vp.scale == window_vp_.scale;
   // Kept areas are pixels of this window at this size.
   if (!same_place) forget_kept_areas();
-  if (whole || !keeps_picture_ || !same_place || vp.w <= 0 || vp.h <= 0 ||
-      !changed_areas(vp, frame, areas)) {
+  const bool in_part = !whole && keeps_picture_ && same_place && vp.w > 0 && vp.h > 0;
+  if (!in_part) {
+    for (std::size_t k = 0; k < commands.size(); ++k) boxes_[k] = bounds(renderer, vp, commands[k]);
+  }
+  // Every so often every box is asked for again: that marks the images and
+  // texts on screen as in use, so none is let go while it shows, and a box
+  // kept from before its image was decoded is made exact.
+  const bool reuse_boxes = ++paints_ % box_refresh_paints != 0;
+  if (!in_part || !changed_areas(renderer, vp, frame, reuse_boxes, areas)) {
     // Where the renderer keeps the picture, what lies under an opaque
     // picture covering the screen is not painted at all.
     const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};

@@ -72,7 +72,10 @@ class Painter {
   Box bounds(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command);
   void draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand& command);
   // The areas to paint again, or false when a whole paint is as cheap.
-  bool changed_areas(const Viewport& vp, const DisplayList& frame, std::vector<SDL_Rect>& areas);
+  // Fills in the boxes of the frame on the way; a command met again keeps
+  // its box when `reuse_boxes`.
+  bool changed_areas(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
+                     bool reuse_boxes, std::vector<SDL_Rect>& areas);
   // The last command of the frame that hides all of `area` under its own
   // pixels: nothing before it need be painted there. 0 when there is none.
   std::size_t first_seen(const SDL_Rect& area) const;
@@ -111,6 +114,8 @@ class Painter {
   std::size_t next_seen_ = 0;
   Uint32 window_format_ = 0;  // of the window's pixels; 0: none are kept
   std::uint64_t kept_copies_ = 0;
+  static constexpr std::uint64_t box_refresh_paints = 30;
+  std::uint64_t paints_ = 0;
   std::uint64_t partial_paints_ = 0;
   std::uint64_t whole_paints_ = 0;
 };
