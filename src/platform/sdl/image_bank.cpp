@@ -68,6 +68,9 @@ std::string check_header(const std::filesystem::path& path, const keno::ImageInf
 
 struct Decoded {
   SurfacePtr pixels;
+  // An opaque palette picture left as it was read, to be expanded straight
+  // into its texture (pixels is then empty).
+  SurfacePtr indexed;
   SurfacePtr source;  // holds the pixels `pixels` shows, where it only shows them
   bool opaque = false;
   std::vector<char> empty_frames;
@@ -106,24 +109,27 @@ bool has_no_alpha(const SDL_Surface& s) {
   return s.format->Amask == 0;
 }
 
-// A palette picture in `format` (32 bits a pixel), through a table of the
-// palette's colours in that format.
-SurfacePtr expand(SDL_Surface& indexed, Uint32 format) {
-  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, indexed.w, indexed.h, 32, format));
-  if (!out) return out;
+// A palette picture into 32-bit pixels of `format` at `to` (rows `pitch`
+// bytes apart), through a table of the palette's colours in that format.
+void expand_into(const SDL_Surface& indexed, const SDL_PixelFormat& format, void* to, int pitch) {
   std::array<Uint32, 256> colour{};
   const SDL_Palette& palette = *indexed.format->palette;
   for (int i = 0; i < palette.ncolors && i < 256; ++i) {
     const SDL_Color& c = palette.colors[i];
-    colour[static_cast<std::size_t>(i)] = SDL_MapRGBA(out->format, c.r, c.g, c.b, c.a);
+    colour[static_cast<std::size_t>(i)] = SDL_MapRGBA(&format, c.r, c.g, c.b, c.a);
   }
   for (int y = 0; y < indexed.h; ++y) {
     const Uint8* from =
         static_cast<const Uint8*>(indexed.pixels) + static_cast<std::ptrdiff_t>(y) * indexed.pitch;
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
-                                         static_cast<std::ptrdiff_t>(y) * out->pitch);
-    for (int x = 0; x < indexed.w; ++x) to[x] = colour[from[x]];
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < indexed.w; ++x) row[x] = colour[from[x]];
   }
+}
+
+SurfacePtr expand(SDL_Surface& indexed, Uint32 format) {
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, indexed.w, indexed.h, 32, format));
+  if (out) expand_into(indexed, *out->format, out->pixels, out->pitch);
   return out;
 }
 
@@ -156,10 +162,32 @@ bool eight_bit_channels(Uint32 format) {
   return r && g && b && std::popcount(r) == 8 && std::popcount(g) == 8 && std::popcount(b) == 8;
 }
 
+// An opaque palette picture expanded straight into a texture of its own
+// (the software renderer's textures are plain pixels: no second copy of the
+// picture is made and thrown away). Null when the renderer cannot.
+TexturePtr expanded_texture(SDL_Renderer* renderer, SDL_Surface& indexed, Uint32 format) {
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, indexed.w, indexed.h));
+  Uint32 made = 0;
+  if (!texture || SDL_QueryTexture(texture.get(), &made, nullptr, nullptr, nullptr) != 0 ||
+      made != format)
+    return nullptr;
+  std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> pixel_format(SDL_AllocFormat(format),
+                                                                            SDL_FreeFormat);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!pixel_format || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0)
+    return nullptr;
+  expand_into(indexed, *pixel_format, pixels, pitch);
+  SDL_UnlockTexture(texture.get());
+  return texture;
+}
+
 // Reads one file of the table into pixels ready for a texture: ARGB8888, or
 // `opaque_format` when no pixel is see-through. Touches no renderer, so files
 // can be decoded side by side.
-Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaque_format) {
+Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaque_format,
+               bool leave_indexed = false) {
   const keno::ImageInfo& info = info_of(image);
   const std::filesystem::path path = file_of(dir, image);
   Decoded out;
@@ -177,6 +205,10 @@ Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaqu
     out.opaque = true;
     out.empty_frames.assign(static_cast<std::size_t>(info.frames), 0);
     // SDL's own conversion of a palette costs several times this.
+    if (palette && SDL_BYTESPERPIXEL(opaque_format) == 4 && leave_indexed) {
+      out.indexed = std::move(surface);
+      return out;
+    }
     if (palette && SDL_BYTESPERPIXEL(opaque_format) == 4)
       out.pixels = expand(*surface, opaque_format);
     else if (surface->format->format == SDL_PIXELFORMAT_RGB24 && eight_bit_channels(opaque_format))
@@ -214,14 +246,17 @@ Decoded decode(std::size_t image, const std::filesystem::path& dir, Uint32 opaqu
 // Decodes images ahead of their first draw, on helper threads where there are
 // threads. An image is decoded once, by whoever comes to it first.
 struct ImageBank::Decoder {
-  Decoder(std::filesystem::path image_dir, Uint32 format, std::vector<std::size_t> ahead)
+  Decoder(std::filesystem::path image_dir, Uint32 format, std::vector<std::size_t> ahead,
+          std::vector<char> indexed)
       : dir(std::move(image_dir)),
         opaque_format(format),
+        leave_indexed(std::move(indexed)),
         state(keno::image_table().size(), Waiting),
         out(keno::image_table().size()),
         queue(std::move(ahead)) {
 #ifndef __EMSCRIPTEN__
-    const unsigned helpers = 1;
+    // Three: the first frame's pictures are decoded side by side.
+    const unsigned helpers = 3;
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back([this] { run(); });
 #endif
   }
@@ -256,7 +291,31 @@ struct ImageBank::Decoder {
 #ifndef __EMSCRIPTEN__
     lock.unlock();
 #endif
-    return decode(i, dir, opaque_format);
+    return decode(i, dir, opaque_format, leave_indexed[i] != 0);
+  }
+
+  // Images wanted soon go to the front of the helpers' queue, in this order.
+  void prefetch(const std::vector<std::size_t>& wanted) {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard lock(mutex);
+      std::vector<std::size_t> front;
+      for (std::size_t i : wanted)
+        if (state[i] == Waiting && std::find(front.begin(), front.end(), i) == front.end())
+          front.push_back(i);
+      if (front.empty()) return;
+      std::vector<std::size_t> rest;
+      for (std::size_t k = next; k < queue.size(); ++k)
+        if (std::find(front.begin(), front.end(), queue[k]) == front.end())
+          rest.push_back(queue[k]);
+      queue.resize(next);
+      queue.insert(queue.end(), front.begin(), front.end());
+      queue.insert(queue.end(), rest.begin(), rest.end());
+    }
+    taken_changed.notify_all();
+#else
+    (void)wanted;
+#endif
   }
 
   // Images a helper has finished that nobody has taken yet.
@@ -271,7 +330,7 @@ struct ImageBank::Decoder {
     for (std::size_t i : queue) {
       if (budget == 0) break;
       if (state[i] != Waiting) continue;
-      out[i] = decode(i, dir, opaque_format);
+      out[i] = decode(i, dir, opaque_format, leave_indexed[i] != 0);
       state[i] = Done;
       --budget;
     }
@@ -301,6 +360,7 @@ struct ImageBank::Decoder {
 
   const std::filesystem::path dir;
   const Uint32 opaque_format;
+  const std::vector<char> leave_indexed;
   std::vector<State> state;
   std::vector<Decoded> out;
   std::vector<std::size_t> queue;
@@ -322,7 +382,7 @@ struct ImageBank::Decoder {
         i = queue[next++];
         state[i] = Busy;
       }
-      Decoded d = decode(i, dir, opaque_format);
+      Decoded d = decode(i, dir, opaque_format, leave_indexed[i] != 0);
       {
         std::lock_guard lock(mutex);
         out[i] = std::move(d);
@@ -381,6 +441,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
       opaque_format = window_format;
   }
   std::vector<std::size_t> ahead;
+  std::vector<char> indexed(table.size(), 0);
   for (std::size_t i = 0; i < table.size(); ++i) {
     std::string problem = check_header(file_of(image_dir, i), table[i]);
     if (!problem.empty()) {
@@ -389,9 +450,12 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
       continue;
     }
     images_[i].screen_picture = frame_bytes(table[i]) >= screen_picture_bytes;
+    // A screen picture is expanded into its texture when it is made.
+    indexed[i] = software_ && images_[i].screen_picture;
     if (!images_[i].screen_picture) ahead.push_back(i);
   }
-  decoder_ = std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead));
+  decoder_ =
+      std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead), std::move(indexed));
 }
 
 ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double scale) {
@@ -402,7 +466,15 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
   if (img.texture) return &img;
   if (img.failed) return nullptr;
   Decoded d = decoder_->take(i);
-  if (d.problem.empty()) {
+  if (d.problem.empty() && d.indexed) {
+    // A window of another scale has its copy made from expanded pixels.
+    if (!prescales(scale))
+      img.texture = expanded_texture(renderer, *d.indexed, decoder_->opaque_format);
+    if (!img.texture) d.pixels = expand(*d.indexed, decoder_->opaque_format);
+    if (!img.texture && !d.pixels)
+      d.problem = "cannot read image " + file_of(decoder_->dir, i).string() + ": " + SDL_GetError();
+  }
+  if (d.problem.empty() && !img.texture) {
     img.texture.reset(SDL_CreateTextureFromSurface(renderer, d.pixels.get()));
     if (!img.texture)
       d.problem = "cannot make a texture of image " + file_of(decoder_->dir, i).string() + ": " +
@@ -585,6 +657,17 @@ void ImageBank::end_paint(SDL_Renderer* renderer) {
     img.scaled.reset();
     decoder_->forget(i);
   }
+}
+
+void ImageBank::prefetch(const std::vector<int>& images) {
+  if (!decoder_) return;
+  std::vector<std::size_t> wanted;
+  for (int image : images) {
+    if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) continue;
+    const Image& img = images_[static_cast<std::size_t>(image)];
+    if (!img.texture && !img.failed) wanted.push_back(static_cast<std::size_t>(image));
+  }
+  decoder_->prefetch(wanted);
 }
 
 void ImageBank::finish_decoding() {

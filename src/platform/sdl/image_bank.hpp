@@ -71,6 +71,9 @@ class ImageBank {
     return image >= 0 && static_cast<std::size_t>(image) < images_.size() &&
            images_[static_cast<std::size_t>(image)].texture != nullptr;
   }
+  // Images about to be drawn for the first time: the helpers decode them
+  // before any other, side by side.
+  void prefetch(const std::vector<int>& images);
   // Waits until everything decoded ahead is decoded and made a texture of
   // (benchmarks).
   void finish_decoding();

@@ -43,7 +43,15 @@ void MixerAudio::open_device(const std::filesystem::path& sound_dir,
     return;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+  const int rate = 44100, samples = 1024;
+#else
+  // The sounds' own rate: each is decoded at launch without being resampled
+  // (a third of the time), and the system's mixer resamples what plays. Half
+  // the samples a buffer keep the buffer as short as before.
+  const int rate = 22050, samples = 512;
+#endif
+  if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, 2, samples) != 0) {
     std::fprintf(stderr, "keno: no audio device (%s); playing silent\n", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

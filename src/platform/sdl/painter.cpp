@@ -127,6 +127,13 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
   forget_kept_areas();
 }
 
+void Painter::prefetch(const DisplayList& frame) {
+  std::vector<int> wanted;
+  for (const DrawCommand& command : frame.commands())
+    if (const auto* image = std::get_if<ImageDraw>(&command)) wanted.push_back(image->image);
+  images_.prefetch(wanted);
+}
+
 Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
                              const DrawCommand& command) {
   return std::visit(

@@ -39,6 +39,10 @@ class Painter {
   void reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
               std::vector<std::string>& problems);
 
+  // The frame's images not decoded yet are decoded side by side before it is
+  // painted (the first frame: they are its launch's longest wait).
+  void prefetch(const DisplayList& frame);
+
   // Clears the target to black (the letterbox bars) and paints the frame
   // inside `vp`, clipped to it.
   void paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame);

@@ -75,6 +75,12 @@ bool SdlGame::init() {
     return false;
   }
 
+  // The sounds are decoded on a thread of their own from here on, while the
+  // window opens and the first frame is painted.
+  std::vector<std::string> problems;
+  audio_.open_device(options_.asset_dir / "sounds", problems);
+  audio_.start_loading();
+
   int w = options_.window_w, h = options_.window_h;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.hidden)
@@ -100,9 +106,6 @@ bool SdlGame::init() {
   const std::filesystem::path icon_path = options_.asset_dir / "images" / "icon.png";
   if (SurfacePtr icon{IMG_Load(icon_path.c_str())}) SDL_SetWindowIcon(window_.get(), icon.get());
 
-  std::vector<std::string> problems;
-  audio_.open_device(options_.asset_dir / "sounds", problems);
-  audio_.start_loading();
   painter_.load(renderer_.get(), options_.asset_dir, problems);
   if (!problems.empty()) return incomplete_files(problems);
 
@@ -124,6 +127,7 @@ bool SdlGame::init() {
   // App start, and its first frame on screen at once.
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);
+  painter_.prefetch(frame_);
   present();
   // The sounds were decoded meanwhile.
   audio_.finish_loading(problems);
