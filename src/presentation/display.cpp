@@ -3,8 +3,8 @@
 // anew every frame from GameState and changes nothing.
 #include "presentation/display.hpp"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -166,8 +166,12 @@ class Keeper final : public Canvas {
   std::vector<std::pair<std::size_t, RectDraw>>& rects_;
 };
 
+// memcpy rather than std::bit_cast: the web build's compiler (Debian's
+// emscripten, clang 14) has no std::bit_cast.
 std::uint64_t bits(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  std::uint64_t out = 0;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
 }
 
 std::uint64_t bits(int v) {
