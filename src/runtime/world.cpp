@@ -177,6 +177,7 @@ void World::note_resting(Object& object, Phase phase, std::span<const int> value
     rested_ = true;
   } else {
     object.overlaps_resting_ = true;
+    asker_rested_ = true;
   }
 }
 
@@ -193,18 +194,26 @@ void World::wake_resting(Phase phase) {
         bool& resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
         if (!resting) continue;  // already woken by another of its values
         resting = false;
-        if (phase == Phase::update) woken_.push_back(o);
+        woken_.push_back(o);
       }
       w.resting[i].clear();
     }
   }
   if (woken_.empty()) return;
-  // Back into the update phase in object order.
-  const auto by_seq = [](const Object* a, const Object* b) { return a->seq_ < b->seq_; };
-  std::sort(woken_.begin(), woken_.end(), by_seq);
-  const auto middle = static_cast<std::ptrdiff_t>(updating_.size());
-  updating_.insert(updating_.end(), woken_.begin(), woken_.end());
-  std::inplace_merge(updating_.begin(), updating_.begin() + middle, updating_.end(), by_seq);
+  // Back into the phase's list in object order; few wake at a time.
+  for (Object* o : woken_) {
+    if (phase == Phase::update) {
+      const auto at =
+          std::upper_bound(updating_.begin(), updating_.end(), o,
+                           [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
+      updating_.insert(at, o);
+    } else {
+      const auto at = std::upper_bound(
+          overlap_askers_.begin(), overlap_askers_.end(), o,
+          [](const Object* a, const OverlapAsker& b) { return a->seq_ < b.object->seq_; });
+      overlap_askers_.insert(at, {o, o->overlap_group_});
+    }
+  }
   woken_.clear();
 }
 
@@ -237,6 +246,7 @@ void World::remove(Object& object) {
 }
 
 void World::remove_all(std::string_view kind_or_name) {
+  if (count(kind_or_name) == 0) return;
   for (const auto& o : objects_)
     if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) remove(*o);
 }
@@ -319,7 +329,7 @@ void World::run_timers() {
 void World::run_touch(const Touch& touch) {
   Object* top = nullptr;
   for (const auto& o : objects_) {
-    if (!o->alive_ || !o->has_touch() || !o->area().contains(touch.x, touch.y)) continue;
+    if (!o->alive_ || !o->area().contains(touch.x, touch.y) || !o->has_touch()) continue;
     // Later objects are drawn over earlier ones on the same layer.
     if (!top || o->layer_ >= top->layer_) top = o.get();
   }
@@ -423,6 +433,7 @@ void World::note_overlaps(Object& object) {
       if (b->alive_ && b->kind_ == wanted) group.targets.push_back(b.get());
     overlap_groups_.push_back(std::move(group));
   }
+  object.overlap_group_ = g;
   overlap_askers_.push_back({&object, g});
 }
 
@@ -435,7 +446,7 @@ void World::run_overlaps() {
   for (std::size_t i = 0; i < askers; ++i) {
     const OverlapAsker asker = overlap_askers_[i];
     Object& a = *asker.object;
-    if (!a.alive_ || a.overlaps_resting_) continue;
+    if (!a.alive_ || a.overlaps_resting_) continue;  // came to rest in this phase
     const Rect ra = a.area();
     const OverlapGroup& group = overlap_groups_[asker.group];
     for (std::size_t t = 0; t < group.in_phase; ++t) {
@@ -443,6 +454,11 @@ void World::run_overlaps() {
       Object* b = group.targets[t];
       if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx_, *b);
     }
+  }
+  if (asker_rested_) {
+    std::erase_if(overlap_askers_,
+                  [](const OverlapAsker& a) { return a.object->overlaps_resting_; });
+    asker_rested_ = false;
   }
   check_resting(Phase::overlaps);
 }

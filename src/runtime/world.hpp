@@ -181,6 +181,7 @@ class Object {
   bool overlaps_resting_ = false;  // likewise, out of the overlap phase
   bool draws_itself_ = false;      // has a draw handler of its own
   int layer_ = 0;
+  std::size_t overlap_group_ = 0;  // the world's group of the kind it asks for
 };
 
 struct Touch {
@@ -325,7 +326,8 @@ class World {
   };
   std::vector<Watch> watches_;
   std::vector<Object*> woken_;
-  bool rested_ = false;  // an object came to rest in this update phase
+  bool rested_ = false;        // an object came to rest in this update phase
+  bool asker_rested_ = false;  // likewise in this overlap phase
   std::vector<Object*> moving_;
   std::vector<Object*> animated_;
   std::vector<Object*> timed_later_;
