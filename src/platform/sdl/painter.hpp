@@ -65,6 +65,8 @@ class Painter {
   // Where the last paint_window changed the window's pixels: the whole
   // window, or only its painted areas (which may be none).
   bool painted_whole() const { return painted_whole_; }
+  // The frame last painted into the window: the one on screen.
+  const DisplayList& window_frame() const { return window_frame_; }
   const std::vector<SDL_Rect>& painted_areas() const { return painted_; }
 
  private:

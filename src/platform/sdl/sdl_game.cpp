@@ -225,7 +225,7 @@ void SdlGame::run_frames(int count) {
     app_->frame(input, frame_);
     // Most of the time the screen stands still: a frame drawn exactly as the
     // one on show is not painted again.
-    if (!(frame_ == shown_)) changed_ = true;
+    if (!(frame_ == painter_.window_frame())) changed_ = true;
   }
   // Between frames there is time to make textures of what was decoded ahead.
   painter_.images().adopt_decoded(renderer_.get(), 8);
@@ -384,7 +384,6 @@ void SdlGame::present() {
                                                        static_cast<int>(areas.size())) == 0);
   }
   if (!presented) SDL_RenderPresent(renderer_.get());
-  shown_ = frame_;
   dirty_ = false;
   changed_ = false;
 }

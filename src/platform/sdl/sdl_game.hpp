@@ -133,8 +133,7 @@ class SdlGame final : public keno::Host {
   keno::StdRandom own_random_;
   std::unique_ptr<keno::App> app_;
 
-  DisplayList frame_;  // the last frame the game drew
-  DisplayList shown_;  // the frame on screen
+  DisplayList frame_;  // the last frame the game drew (the painter has the one on screen)
   keno::NullCanvas unseen_;
   keno::FrameInput pending_;
   FrameClock clock_;

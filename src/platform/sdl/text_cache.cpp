@@ -181,8 +181,14 @@ TextCache::Box TextCache::bounds(SDL_Renderer* renderer, const Viewport& vp,
 
 void TextCache::end_paint() {
   ++paint_;
-  std::erase_if(entries_,
-                [&](const auto& kv) { return paint_ - kv.second.last_paint > max_idle_paints; });
+  // No line has been idle long enough while the oldest paint any line last
+  // had is recent: most paints pass over the lines without a look.
+  if (paint_ - oldest_paint_ > max_idle_paints) {
+    std::erase_if(entries_,
+                  [&](const auto& kv) { return paint_ - kv.second.last_paint > max_idle_paints; });
+    oldest_paint_ = paint_;
+    for (const auto& kv : entries_) oldest_paint_ = std::min(oldest_paint_, kv.second.last_paint);
+  }
   if (entries_.size() <= max_entries) return;
   // Still too many lines (a frame that draws hundreds of different texts):
   // keep the most recently used.

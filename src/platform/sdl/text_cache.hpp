@@ -82,6 +82,7 @@ class TextCache {
   std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t paint_ = 0;
+  std::uint64_t oldest_paint_ = 0;  // no line was last painted before it
   std::uint64_t uses_ = 0;
   std::uint64_t rasterised_ = 0;
 };
