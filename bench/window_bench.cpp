@@ -260,6 +260,9 @@ void BM_LoopDuringDraw(benchmark::State& st) {
     return;
   }
   to_play_screen(game);
+  // As a player starts a draw seconds after the launch: every image has been
+  // decoded ahead by then.
+  game.painter().images().finish_decoding();
   // The slowest draw: twenty balls 0.75 s apart outlast the five seconds.
   game.app().state().speedpick = 1;
   random.rewind();
