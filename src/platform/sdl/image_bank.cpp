@@ -255,8 +255,10 @@ struct ImageBank::Decoder {
         out(keno::image_table().size()),
         queue(std::move(ahead)) {
 #ifndef __EMSCRIPTEN__
-    // Three: the first frame's pictures are decoded side by side.
-    const unsigned helpers = 3;
+    // One: more would decode the first frame's pictures sooner, but each
+    // thread that decodes keeps a heap of its own (a megabyte of resident
+    // memory more for two more helpers).
+    const unsigned helpers = 1;
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back([this] { run(); });
 #endif
   }

@@ -57,7 +57,7 @@ class Painter {
   TextCache& text_cache() { return text_; }
   // Areas copied from their kept pixels instead of painted (for tests).
   std::uint64_t kept_area_copies() const { return kept_copies_; }
-  static constexpr std::size_t kept_area_bytes = 2 << 20;  // at most, all together
+  static constexpr std::size_t kept_area_bytes = 1 << 20;  // at most, all together
   ImageBank& images() { return images_; }
   // Paints of the window that were partial, and whole (for tests).
   std::uint64_t partial_paints() const { return partial_paints_; }
