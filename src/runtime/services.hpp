@@ -28,9 +28,10 @@ struct RectDraw {
   bool operator==(const RectDraw&) const = default;
 };
 
+// Plain data (no default values), so that runs of them copy as bytes.
 struct ImageDraw {
-  int image = -1, frame = 0;
-  double x = 0, y = 0, xscale = 1, yscale = 1;
+  int image, frame;
+  double x, y, xscale, yscale;
   bool operator==(const ImageDraw&) const = default;
 };
 

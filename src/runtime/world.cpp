@@ -489,21 +489,24 @@ void World::draw(Canvas& canvas) {
   }
   drawing_ = true;
   canvas.begin_frame();
-  // The plain images between two objects that draw themselves go as one run.
-  image_run_.clear();
+  // The plain images between two objects that draw themselves go as one run,
+  // written into room for every object.
+  if (image_run_.size() < draw_order_.size()) image_run_.resize(draw_order_.size());
+  ImageDraw* const run = image_run_.data();
+  ImageDraw* end = run;
   for (Object* o : draw_order_) {
     if (!o->alive_) continue;
     if (o->draws_itself_) {
-      if (!image_run_.empty()) {
-        canvas.image_run(image_run_);
-        image_run_.clear();
+      if (end != run) {
+        canvas.image_run({run, end});
+        end = run;
       }
       o->on_draw(*ctx_, canvas);
     } else if (o->visible && o->image_ >= 0) {
-      image_run_.push_back({o->image_, static_cast<int>(o->frame), o->x, o->y, 1, 1});
+      *end++ = {o->image_, static_cast<int>(o->frame), o->x, o->y, 1, 1};
     }
   }
-  if (!image_run_.empty()) canvas.image_run(image_run_);
+  if (end != run) canvas.image_run({run, end});
   canvas.end_frame();
   drawing_ = false;
   for (Object* o : drawn_later_) note_drawn(*o);
