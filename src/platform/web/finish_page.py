@@ -19,7 +19,9 @@ emcc) into what a static host serves:
 Run again on the same folder it gives the same result (the build data in
 index.html is replaced, the compressed copies are made again), so a changed
 file can be put in and the folder finished again. Standard library only, and
-Debian's brotli (the `brotli` command) for the .br copies.
+Debian's brotli (the `brotli` command) for the .br copies; the .gz copies come
+from zopfli where it is installed (a gzip file some 5 % smaller than gzip -9
+makes, for browsers and servers without brotli), from Python's gzip if not.
 """
 
 import argparse
@@ -30,6 +32,7 @@ import re
 import shutil
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 # What the page loads to run the game, and what it shows around it. The
@@ -57,7 +60,7 @@ def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def compress(path, brotli):
+def compress(path, brotli, zopfli):
     """Writes path.br and path.gz when they are smaller than path; removes
     stale ones otherwise."""
     data = path.read_bytes()
@@ -65,7 +68,11 @@ def compress(path, brotli):
         Path(str(path) + suffix).unlink(missing_ok=True)
     if path.suffix not in COMPRESSED_SUFFIXES:
         return
-    gz = gzip.compress(data, compresslevel=9, mtime=0)
+    if zopfli:
+        gz = subprocess.run([zopfli, "--i15", "-c", str(path)], check=True,
+                            stdout=subprocess.PIPE).stdout
+    else:
+        gz = gzip.compress(data, compresslevel=9, mtime=0)
     if len(gz) < len(data) * 0.95:
         Path(str(path) + ".gz").write_bytes(gz)
     br = subprocess.run([brotli, "-q", "11", "-c", str(path)], check=True, stdout=subprocess.PIPE).stdout
@@ -122,14 +129,15 @@ def main():
     brotli = shutil.which("brotli")
     if not args.no_compress and not brotli:
         sys.exit("brotli is missing (apt-get install brotli)")
-    for path in sorted(out.rglob("*")):
-        if not path.is_file() or path.suffix in (".br", ".gz"):
-            continue
-        if args.no_compress:
+    zopfli = shutil.which("zopfli")
+    paths = [p for p in sorted(out.rglob("*")) if p.is_file() and p.suffix not in (".br", ".gz")]
+    if args.no_compress:
+        for path in paths:
             for suffix in (".br", ".gz"):
                 Path(str(path) + suffix).unlink(missing_ok=True)
-        else:
-            compress(path, brotli)
+    else:
+        with ThreadPoolExecutor() as pool:
+            list(pool.map(lambda path: compress(path, brotli, zopfli), paths))
     print("page finished: version %s" % version)
 
 
