@@ -55,8 +55,25 @@ list(FILTER _images EXCLUDE REGEX "/icon\\.png$")
 file(GLOB _fonts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/fonts/*.ttf)
 file(GLOB _sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.ogg
      ${PROJECT_SOURCE_DIR}/assets/sounds/*.wav)
+# The pictures go in as pack_pictures.py writes them (the same pixels, packed
+# for the package's brotli).
+set(_web_pictures ${PROJECT_BINARY_DIR}/web-pictures)
+set(_packed_images)
 set(_preload)
-foreach(_file ${_images} ${_fonts} ${_sounds})
+foreach(_file ${_images})
+  cmake_path(GET _file FILENAME _name)
+  list(APPEND _packed_images ${_web_pictures}/${_name})
+  list(APPEND _preload "SHELL:--preload-file ${_web_pictures}/${_name}@/assets/images/${_name}")
+endforeach()
+find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
+add_custom_command(OUTPUT ${_packed_images}
+  COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+          ${_web_pictures} ${_images}
+  DEPENDS ${_images} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+  VERBATIM)
+add_custom_target(keno_web_pictures DEPENDS ${_packed_images})
+add_dependencies(keno_web keno_web_pictures)
+foreach(_file ${_fonts} ${_sounds})
   cmake_path(RELATIVE_PATH _file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE _rel)
   list(APPEND _preload "SHELL:--preload-file ${_file}@/${_rel}")
 endforeach()
@@ -69,7 +86,7 @@ list(TRANSFORM _page_sources PREPEND ${PROJECT_SOURCE_DIR}/${_web}/)
 file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/web/*
      ${PROJECT_SOURCE_DIR}/assets/ads/* ${PROJECT_SOURCE_DIR}/assets/fonts/*)
 set_property(TARGET keno_web APPEND PROPERTY LINK_DEPENDS
-  ${_page_sources} ${_images} ${_sounds} ${_page_files})
+  ${_page_sources} ${_packed_images} ${_sounds} ${_page_files})
 
 target_link_options(keno_web PRIVATE
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/${_web}/shell.html"
@@ -93,7 +110,6 @@ target_link_options(keno_web PRIVATE
 
 # What a static host serves: the page finished with its manifest, icons,
 # service worker, build data and precompressed copies (finish_page.py).
-find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
 add_custom_command(TARGET keno_web POST_BUILD
   COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/${_web}/finish_page.py
           --source ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/web
