@@ -75,7 +75,11 @@ IniDocument::IniDocument(std::string_view text) {
   std::unordered_map<std::string, std::size_t>* current_keys = nullptr;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const auto end = text.find_first_of("\r\n", pos);
+    // The end of the line (a scan by hand: find_first_of asks about every
+    // character with a search of its own).
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end == text.size()) end = std::string_view::npos;
     const std::string_view raw =
         text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
