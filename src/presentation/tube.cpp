@@ -34,7 +34,7 @@ FalseTop::FalseTop() : Object("FalseTop") {
   set_image("falsetop");
   x = layout::stopper_x;
   y = layout::stopper_home_y;
-  visible = false;
+  set_visible(false);
 }
 
 void FalseTop::on_update(Context& ctx) {

@@ -12,7 +12,7 @@ Wheel::Wheel(int k) : Object("Wheel", k) {
   x = layout::cell_x(k);
   y = layout::cell_y(k);
   set_layer(layout::layer_overlay);
-  visible = false;  // until its cell is hit
+  set_visible(false);  // until its cell is hit
 }
 
 void Wheel::on_update(Context& ctx) {
@@ -22,14 +22,14 @@ void Wheel::on_update(Context& ctx) {
   if (ctx.state.n[k] == Hit) {
     // Carries on from the frame it shows, one image frame per screen frame.
     set_anim_speed(1);
-    visible = true;
+    set_visible(true);
     return;
   }
   set_anim_speed(0);
   frame = 0;
   // At rest it shows its empty frame 0: eighty overlays that draw nothing
   // need not be drawn at all.
-  visible = false;
+  set_visible(false);
 }
 
 BonusText::BonusText() : Object("BonusText") {

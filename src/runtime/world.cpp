@@ -31,12 +31,22 @@ void Object::set_image(int image) {
   image_ = image;
   if (image < 0) {
     image_w_ = image_h_ = image_frames_ = 0;
-    return;
+  } else {
+    const ImageInfo& info = image_info(image);
+    image_w_ = info.width;
+    image_h_ = info.height;
+    image_frames_ = info.frames;
   }
-  const ImageInfo& info = image_info(image);
-  image_w_ = info.width;
-  image_h_ = info.height;
-  image_frames_ = info.frames;
+  note_shown();
+}
+
+void Object::set_visible(bool visible) {
+  visible_ = visible;
+  note_shown();
+}
+
+void Object::note_shown() {
+  if (world_ && alive_ && in_draw_order_ != shows()) world_->note_shown(*this);
 }
 
 std::string_view Object::image_name() const {
@@ -91,7 +101,7 @@ void Object::on_draw(Context&, Canvas& canvas) {
 }
 
 void Object::draw_self(Canvas& canvas) const {
-  if (!visible || image_ < 0) return;
+  if (!visible_ || image_ < 0) return;
   canvas.image(image_, static_cast<int>(frame), x, y);
 }
 
@@ -109,7 +119,7 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
   if (ref.running_ != 0) note_timed(ref);
   if (ref.vx_ != 0 || ref.vy_ != 0) note_moving(ref);
   if (ref.anim_speed_ != 0) note_animated(ref);
-  note_drawn(ref);
+  if (ref.shows()) note_drawn(ref);
   ref.on_create(*ctx_);
 }
 
@@ -468,18 +478,34 @@ bool World::drawn_before(const Object* a, const Object* b) {
 }
 
 void World::note_drawn(Object& object) {
-  // Made by a draw handler: drawn from the next frame on.
+  // Made, shown or hidden by a draw handler: as it is from the next frame on.
   if (drawing_) {
     drawn_later_.push_back(&object);
     return;
   }
+  object.in_draw_order_ = true;
   if (!draw_order_sorted_) {
     draw_order_.push_back(&object);
     return;
   }
-  // The newest object: last of its layer.
   const auto at = std::upper_bound(draw_order_.begin(), draw_order_.end(), &object, drawn_before);
   draw_order_.insert(at, &object);
+}
+
+void World::note_shown(Object& object) {
+  if (drawing_) {
+    drawn_later_.push_back(&object);
+    return;
+  }
+  if (object.shows()) {
+    note_drawn(object);
+    return;
+  }
+  object.in_draw_order_ = false;
+  auto at = draw_order_sorted_
+                ? std::lower_bound(draw_order_.begin(), draw_order_.end(), &object, drawn_before)
+                : std::find(draw_order_.begin(), draw_order_.end(), &object);
+  if (at != draw_order_.end() && *at == &object) draw_order_.erase(at);
 }
 
 void World::draw(Canvas& canvas) {
@@ -502,14 +528,15 @@ void World::draw(Canvas& canvas) {
         end = run;
       }
       o->on_draw(*ctx_, canvas);
-    } else if (o->visible && o->image_ >= 0) {
+    } else if (o->visible_ && o->image_ >= 0) {
       *end++ = {o->image_, static_cast<int>(o->frame), o->x, o->y, 1, 1};
     }
   }
   if (end != run) canvas.image_run({run, end});
   canvas.end_frame();
   drawing_ = false;
-  for (Object* o : drawn_later_) note_drawn(*o);
+  for (Object* o : drawn_later_)
+    if (o->alive_ && o->in_draw_order_ != o->shows()) note_shown(*o);
   drawn_later_.clear();
 }
 

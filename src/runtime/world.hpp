@@ -108,7 +108,9 @@ class Object {
   // Drawn by layer, higher on top.
   int layer() const { return layer_; }
   void set_layer(int layer);
-  bool visible = true;
+  // Hidden, it is not drawn (its draw handler, if it has one, still runs).
+  bool visible() const { return visible_; }
+  void set_visible(bool visible);
 
   // Collision and touch area: the image's box at the position, unless set.
   void set_area(double dx, double dy, double width, double height);
@@ -180,6 +182,11 @@ class Object {
   bool resting_ = false;           // out of the update phase until a value it rests on changes
   bool overlaps_resting_ = false;  // likewise, out of the overlap phase
   bool draws_itself_ = false;      // has a draw handler of its own
+  bool visible_ = true;
+  bool in_draw_order_ = false;  // in the world's list of objects that draw
+  // Something to draw: a draw handler, or a visible image.
+  bool shows() const { return draws_itself_ || (visible_ && image_ >= 0); }
+  void note_shown();
   int layer_ = 0;
   std::size_t overlap_group_ = 0;  // the world's group of the kind it asks for
 };
@@ -284,13 +291,16 @@ class World {
   std::optional<std::string> pending_screen_;
   bool back_ = false;
   bool has_dead_ = false;
-  // By layer, then object order: a newcomer is put in its place, the dead
-  // leave when collected, and only a change of layer sorts it again.
+  // The objects that draw something, by layer, then object order: one that
+  // comes or is shown is put in its place, one hidden leaves, the dead leave
+  // when collected, and only a change of layer sorts it again. The draw phase
+  // visits these alone (most overlays at rest are hidden).
   std::vector<Object*> draw_order_;
   bool draw_order_sorted_ = true;
   void note_drawn(Object& object);
+  void note_shown(Object& object);
   bool drawing_ = false;
-  std::vector<Object*> drawn_later_;  // made while drawing
+  std::vector<Object*> drawn_later_;  // shown or hidden while drawing
   std::vector<ImageDraw> image_run_;
   static bool drawn_before(const Object* a, const Object* b);
   // Live objects by kind and by name (once when the two are the same), kept

@@ -96,7 +96,7 @@ struct Control {
 std::vector<Control> controls(const keno::World& world) {
   std::vector<Control> out;
   for (const auto& o : world.objects()) {
-    if (!o->alive() || !o->visible || o->image() < 0) continue;
+    if (!o->alive() || !o->visible() || o->image() < 0) continue;
     if (o->kind() == "Backdrop") continue;
     const keno::Rect r = o->area();
     out.push_back({o->name(), {r.x1, r.y1, r.x2, r.y2}, o->layer()});

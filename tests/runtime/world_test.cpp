@@ -450,8 +450,9 @@ TEST(RuntimeFrame, RestingAskersArePassedOverUntilTheirValueChanges) {
 }
 
 // Draws go by layer, then object order, whether an object draws itself or
-// just shows its image; a newcomer and a change of layer take their place at
-// once, and an invisible object or one without an image draws nothing.
+// just shows its image; a newcomer, a change of layer and an object shown
+// again take their place at once, and an invisible object or one without an
+// image draws nothing.
 TEST(RuntimeFrame, DrawsGoByLayerThenObjectOrder) {
   struct Shown : Object {
     Shown(std::string name, int image, int on_layer) : Object(std::move(name)) {
@@ -471,7 +472,7 @@ TEST(RuntimeFrame, DrawsGoByLayerThenObjectOrder) {
     w.create<SelfDrawn>(2);
     w.create<Shown>("Blank", -1, 0);
     hidden = &w.create<Shown>("Hidden", 4, 0);
-    hidden->visible = false;
+    hidden->set_visible(false);
   });
   rig.world.start("S");
   // A canvas that takes images one call each sees the same order as one
@@ -497,8 +498,15 @@ TEST(RuntimeFrame, DrawsGoByLayerThenObjectOrder) {
   rig.world.create<Shown>("C", 3, 1);
   EXPECT_EQ(drawn(), (std::vector<int>{2, 3, 1, 99}));
   b->set_layer(3);
-  hidden->visible = true;
+  hidden->set_visible(true);
   EXPECT_EQ(drawn(), (std::vector<int>{4, 3, 1, 99, 2}));
+  hidden->set_visible(false);
+  b->set_image(-1);
+  rig.world.find("C")->set_image(5);
+  EXPECT_EQ(drawn(), (std::vector<int>{5, 1, 99}));
+  b->set_image(2);
+  hidden->set_visible(true);
+  EXPECT_EQ(drawn(), (std::vector<int>{4, 5, 1, 99, 2}));
 }
 
 }  // namespace
