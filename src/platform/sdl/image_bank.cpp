@@ -259,6 +259,7 @@ struct ImageBank::Decoder {
     // thread that decodes keeps a heap of its own (a megabyte of resident
     // memory more for two more helpers).
     const unsigned helpers = 1;
+    running = helpers;
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back([this] { run(); });
 #endif
   }
@@ -313,6 +314,14 @@ struct ImageBank::Decoder {
       queue.resize(next);
       queue.insert(queue.end(), front.begin(), front.end());
       queue.insert(queue.end(), rest.begin(), rest.end());
+      // The helpers end once the queue is done: one comes back for these
+      // (a screen's picture, wanted as its screen is entered).
+      if (running == 0 && !stop) {
+        for (std::thread& t : threads) t.join();
+        threads.clear();
+        running = 1;
+        threads.emplace_back([this] { run(); });
+      }
     }
     taken_changed.notify_all();
 #else
@@ -380,7 +389,10 @@ struct ImageBank::Decoder {
         // pixels are held twice only briefly.
         taken_changed.wait(lock, [&] { return stop || waiting_textures < max_waiting; });
         while (next < queue.size() && state[queue[next]] != Waiting) ++next;
-        if (stop || next == queue.size()) return;
+        if (stop || next == queue.size()) {
+          --running;
+          return;
+        }
         i = queue[next++];
         state[i] = Busy;
       }
@@ -401,6 +413,7 @@ struct ImageBank::Decoder {
   std::condition_variable taken_changed;
   int waiting_textures = 0;
   std::vector<std::thread> threads;
+  unsigned running = 0;  // helpers that have not ended
   std::size_t next = 0;
   bool stop = false;
 #endif

@@ -130,8 +130,9 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
 void Painter::prefetch(const DisplayList& frame) {
   std::vector<int> wanted;
   for (const DrawCommand& command : frame.commands())
-    if (const auto* image = std::get_if<ImageDraw>(&command)) wanted.push_back(image->image);
-  images_.prefetch(wanted);
+    if (const auto* image = std::get_if<ImageDraw>(&command); image && !images_.holds(image->image))
+      wanted.push_back(image->image);
+  if (!wanted.empty()) images_.prefetch(wanted);
 }
 
 Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
@@ -367,6 +368,9 @@ void Painter::forget_kept_areas() {
 
 void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                            bool whole) {
+  // A picture not decoded yet (a screen's, as the screen is entered) is
+  // decoded by a helper while the boxes are found (the texts rasterised).
+  prefetch(frame);
   const auto& commands = frame.commands();
   boxes_.assign(commands.size(), Box{{0, 0, 0, 0}, true, false});
   std::vector<SDL_Rect> areas;
