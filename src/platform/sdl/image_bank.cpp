@@ -419,15 +419,28 @@ struct ImageBank::Decoder {
 #endif
 };
 
+// The files' headers, checked on a thread of their own (a few milliseconds
+// of opening files at launch), each into its own slot.
+struct ImageBank::Checks {
+  std::vector<std::string> problems;
+  std::thread thread;
+  ~Checks() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 ImageBank::ImageBank() = default;
 ImageBank::~ImageBank() {
   // The helpers go first: they write into the decoder's own slots only.
+  checks_.reset();
   decoder_.reset();
 }
 ImageBank::ImageBank(ImageBank&&) noexcept = default;
 ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
+  checks_.reset();
   decoder_.reset();
   images_ = std::move(other.images_);
+  checks_ = std::move(other.checks_);
   decoder_ = std::move(other.decoder_);
   renderer_ = other.renderer_;
   software_ = other.software_;
@@ -438,6 +451,7 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
 
 void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_dir,
                      std::vector<std::string>& problems) {
+  checks_.reset();
   decoder_.reset();
   renderer_ = renderer;
   const auto table = keno::image_table();
@@ -457,13 +471,23 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   }
   std::vector<std::size_t> ahead;
   std::vector<char> indexed(table.size(), 0);
+  checks_ = std::make_unique<Checks>();
+  checks_->problems.resize(table.size());
+  Checks& checks = *checks_;
+  const auto check_all = [&checks, image_dir, table] {
+    for (std::size_t i = 0; i < table.size(); ++i)
+      checks.problems[i] = check_header(file_of(image_dir, i), table[i]);
+  };
+#ifdef __EMSCRIPTEN__
+  check_all();
+  finish_checks(problems);
+#else
+  // A file that fails its check fails its decoding too, and draws nothing
+  // meanwhile.
+  checks.thread = std::thread(check_all);
+  (void)problems;
+#endif
   for (std::size_t i = 0; i < table.size(); ++i) {
-    std::string problem = check_header(file_of(image_dir, i), table[i]);
-    if (!problem.empty()) {
-      problems.push_back(std::move(problem));
-      images_[i].failed = true;
-      continue;
-    }
     images_[i].screen_picture = frame_bytes(table[i]) >= screen_picture_bytes;
     // A screen picture is expanded into its texture when it is made.
     indexed[i] = software_ && images_[i].screen_picture;
@@ -672,6 +696,17 @@ void ImageBank::end_paint(SDL_Renderer* renderer) {
     img.scaled.reset();
     decoder_->forget(i);
   }
+}
+
+void ImageBank::finish_checks(std::vector<std::string>& problems) {
+  if (!checks_) return;
+  if (checks_->thread.joinable()) checks_->thread.join();
+  for (std::size_t i = 0; i < checks_->problems.size(); ++i) {
+    if (checks_->problems[i].empty()) continue;
+    problems.push_back(std::move(checks_->problems[i]));
+    images_[i].failed = true;
+  }
+  checks_.reset();
 }
 
 void ImageBank::prefetch(const std::vector<int>& images) {

@@ -37,9 +37,13 @@ class ImageBank {
 
   // Checks every image of the table. A file that is missing, not a PNG or not
   // the size the table gives adds a message naming it to `problems`; the
-  // image then draws as nothing. Textures made before are let go.
+  // image then draws as nothing. Textures made before are let go. Where
+  // there are threads the files are checked on one while the first frames
+  // are painted, and their messages come with finish_checks().
   void load(SDL_Renderer* renderer, const std::filesystem::path& image_dir,
             std::vector<std::string>& problems);
+  // Waits for the checks of the last load and adds their messages.
+  void finish_checks(std::vector<std::string>& problems);
 
   // Frame `frame` (wrapped to the strip) with its top-left corner at logical
   // (x, y); a negative scale mirrors the image about that corner.
@@ -98,6 +102,7 @@ class ImageBank {
     bool scale_failed = false;
   };
   struct Decoder;
+  struct Checks;
 
   // The image's texture, decoded now if no helper has done it; at a `scale`
   // that prescales, its scaled copy is made from the same pixels.
@@ -109,6 +114,7 @@ class ImageBank {
 
   std::vector<Image> images_;  // by image-table index
   std::unique_ptr<Decoder> decoder_;
+  std::unique_ptr<Checks> checks_;
   SDL_Renderer* renderer_ = nullptr;  // of the last load
   bool software_ = false;
   double scaled_for_ = 0;

@@ -123,6 +123,7 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
                      std::vector<std::string>& problems) {
   text_.clear();
   images_.load(renderer, asset_dir / "images", problems);
+  images_.finish_checks(problems);
   window_valid_ = false;
   forget_kept_areas();
 }

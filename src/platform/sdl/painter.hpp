@@ -35,6 +35,9 @@ class Painter {
   void load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
             std::vector<std::string>& problems);
 
+  // Waits for what load() left to finish and adds its messages.
+  void finish_loading(std::vector<std::string>& problems) { images_.finish_checks(problems); }
+
   // Makes every texture anew after the renderer lost them.
   void reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
               std::vector<std::string>& problems);

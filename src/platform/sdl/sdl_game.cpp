@@ -129,8 +129,9 @@ bool SdlGame::init() {
   app_->frame(keno::FrameInput{}, frame_);
   painter_.prefetch(frame_);
   present();
-  // The sounds were decoded meanwhile.
+  // The sounds were decoded meanwhile, and the images' files checked.
   audio_.finish_loading(problems);
+  painter_.finish_loading(problems);
   if (!problems.empty()) return incomplete_files(problems);
   clock_.reset();
   last_time_ = now_seconds();
