@@ -60,24 +60,26 @@ def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def compress(path, brotli, zopfli):
-    """Writes path.br and path.gz when they are smaller than path; removes
-    stale ones otherwise."""
-    data = path.read_bytes()
-    for suffix in (".br", ".gz"):
-        Path(str(path) + suffix).unlink(missing_ok=True)
+def compressed(path, suffix, brotli, zopfli):
+    """Writes path.br or path.gz (`suffix`) when it is smaller than path;
+    removes a stale one otherwise."""
+    dest = Path(str(path) + suffix)
+    dest.unlink(missing_ok=True)
     if path.suffix not in COMPRESSED_SUFFIXES:
         return
-    if zopfli:
-        gz = subprocess.run([zopfli, "--i15", "-c", str(path)], check=True,
-                            stdout=subprocess.PIPE).stdout
+    data = path.read_bytes()
+    if suffix == ".br":
+        packed = subprocess.run([brotli, "-q", "11", "-c", str(path)], check=True,
+                                stdout=subprocess.PIPE).stdout
+    elif zopfli:
+        # Five iterations: within 0.1 % of fifteen, at a third of the time
+        # (14 s for index.data).
+        packed = subprocess.run([zopfli, "--i5", "-c", str(path)], check=True,
+                                stdout=subprocess.PIPE).stdout
     else:
-        gz = gzip.compress(data, compresslevel=9, mtime=0)
-    if len(gz) < len(data) * 0.95:
-        Path(str(path) + ".gz").write_bytes(gz)
-    br = subprocess.run([brotli, "-q", "11", "-c", str(path)], check=True, stdout=subprocess.PIPE).stdout
-    if len(br) < len(data) * 0.95:
-        Path(str(path) + ".br").write_bytes(br)
+        packed = gzip.compress(data, compresslevel=9, mtime=0)
+    if len(packed) < len(data) * 0.95:
+        dest.write_bytes(packed)
 
 
 def main():
@@ -136,8 +138,12 @@ def main():
             for suffix in (".br", ".gz"):
                 Path(str(path) + suffix).unlink(missing_ok=True)
     else:
+        # Each copy on its own, the largest first: index.data's two take most
+        # of the time, side by side.
+        jobs = [(p, suffix) for p in sorted(paths, key=lambda p: -p.stat().st_size)
+                for suffix in (".br", ".gz")]
         with ThreadPoolExecutor() as pool:
-            list(pool.map(lambda path: compress(path, brotli, zopfli), paths))
+            list(pool.map(lambda job: compressed(job[0], job[1], brotli, zopfli), jobs))
     print("page finished: version %s" % version)
 
 
