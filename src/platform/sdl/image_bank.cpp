@@ -423,10 +423,12 @@ struct ImageBank::Decoder {
 // of opening files at launch), each into its own slot.
 struct ImageBank::Checks {
   std::vector<std::string> problems;
+#ifndef __EMSCRIPTEN__
   std::thread thread;
   ~Checks() {
     if (thread.joinable()) thread.join();
   }
+#endif
 };
 
 ImageBank::ImageBank() = default;
@@ -700,7 +702,9 @@ void ImageBank::end_paint(SDL_Renderer* renderer) {
 
 void ImageBank::finish_checks(std::vector<std::string>& problems) {
   if (!checks_) return;
+#ifndef __EMSCRIPTEN__
   if (checks_->thread.joinable()) checks_->thread.join();
+#endif
   for (std::size_t i = 0; i < checks_->problems.size(); ++i) {
     if (checks_->problems[i].empty()) continue;
     problems.push_back(std::move(checks_->problems[i]));
