@@ -385,8 +385,10 @@ struct ImageBank::Decoder {
       std::size_t i = 0;
       {
         std::unique_lock lock(mutex);
-        // No more than a few decoded images wait for their texture at a time:
-        // pixels are held twice only briefly.
+        // One decoded image at a time waits for its texture: its pixels are
+        // held twice until then, and with several waiting (the large strips
+        // among them) the launch held 4-8 MB more than the game afterwards,
+        // more or less from run to run.
         taken_changed.wait(lock, [&] { return stop || waiting_textures < max_waiting; });
         while (next < queue.size() && state[queue[next]] != Waiting) ++next;
         if (stop || next == queue.size()) {
@@ -407,7 +409,7 @@ struct ImageBank::Decoder {
     }
   }
 
-  static constexpr int max_waiting = 8;
+  static constexpr int max_waiting = 1;
   std::mutex mutex;
   std::condition_variable done_changed;
   std::condition_variable taken_changed;
