@@ -284,17 +284,26 @@ struct ImageBank::Decoder {
 #endif
     const State was = state[i];
     state[i] = Taken;
-    if (was == Done) {
-#ifndef __EMSCRIPTEN__
-      --waiting_textures;
-      taken_changed.notify_all();
-#endif
-      return std::move(out[i]);
-    }
+    if (was == Done) return std::move(out[i]);
 #ifndef __EMSCRIPTEN__
     lock.unlock();
 #endif
     return decode(i, dir, opaque_format, leave_indexed[i] != 0);
+  }
+
+  // Image `i`, taken, is a texture now (or failed) and its decoded pixels
+  // are gone: the helpers may decode that much more.
+  void made(std::size_t i) {
+#ifndef __EMSCRIPTEN__
+    {
+      std::lock_guard lock(mutex);
+      held -= held_by[i];
+      held_by[i] = 0;
+    }
+    taken_changed.notify_all();
+#else
+    (void)i;
+#endif
   }
 
   // Images wanted soon go to the front of the helpers' queue, in this order.
@@ -385,35 +394,47 @@ struct ImageBank::Decoder {
       std::size_t i = 0;
       {
         std::unique_lock lock(mutex);
-        // One decoded image at a time waits for its texture: its pixels are
-        // held twice until then, and with several waiting (the large strips
-        // among them) the launch held 4-8 MB more than the game afterwards,
-        // more or less from run to run.
-        taken_changed.wait(lock, [&] { return stop || waiting_textures < max_waiting; });
-        while (next < queue.size() && state[queue[next]] != Waiting) ++next;
+        // Decoded pixels are held twice until their texture is made: with
+        // several large strips decoded or waiting at once, the launch held
+        // 3-8 MB more than the game afterwards, more or less from run to
+        // run. Small images go a megabyte's worth at a time; a large one
+        // only when nothing else is held.
+        taken_changed.wait(lock, [&] {
+          while (next < queue.size() && state[queue[next]] != Waiting) ++next;
+          return stop || next == queue.size() || held == 0 ||
+                 held + pixel_bytes(queue[next]) <= max_held;
+        });
         if (stop || next == queue.size()) {
           --running;
           return;
         }
         i = queue[next++];
         state[i] = Busy;
+        held_by[i] = pixel_bytes(i);
+        held += held_by[i];
       }
       Decoded d = decode(i, dir, opaque_format, leave_indexed[i] != 0);
       {
         std::lock_guard lock(mutex);
         out[i] = std::move(d);
         state[i] = Done;
-        ++waiting_textures;
       }
       done_changed.notify_all();
     }
   }
 
-  static constexpr int max_waiting = 1;
+  static std::size_t pixel_bytes(std::size_t i) {
+    return frame_bytes(info_of(i)) * static_cast<std::size_t>(info_of(i).frames);
+  }
+
+  static constexpr std::size_t max_held = 1 << 20;
   std::mutex mutex;
   std::condition_variable done_changed;
   std::condition_variable taken_changed;
-  int waiting_textures = 0;
+  // Bytes of pixels the helpers have decoded or are decoding, by image,
+  // until their textures are made.
+  std::size_t held = 0;
+  std::vector<std::size_t> held_by = std::vector<std::size_t>(keno::image_table().size(), 0);
   std::vector<std::thread> threads;
   unsigned running = 0;  // helpers that have not ended
   std::size_t next = 0;
@@ -508,6 +529,12 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
   img.last_use = paint_;
   if (img.texture) return &img;
   if (img.failed) return nullptr;
+  // Declared first, so that it runs once the decoded pixels are gone.
+  struct Made {
+    Decoder& decoder;
+    std::size_t i;
+    ~Made() { decoder.made(i); }
+  } made{*decoder_, i};
   Decoded d = decoder_->take(i);
   if (d.problem.empty() && d.indexed) {
     // A window of another scale has its copy made from expanded pixels.
