@@ -42,6 +42,8 @@
 //   print:FIELD      print a GameState field; print:screen the screen's name;
 //                    print:frame the number of frames run and whether paused
 //   list             print the objects on screen: name image frame x y
+//   decoded          wait until every image decoded ahead is a texture (as a
+//                    window has them once it has run a second). No frame runs.
 //   paint:N          paint the last frame N times into the window and print the
 //                    time a paint takes (the renderer's cost of one frame)
 //
@@ -363,6 +365,10 @@ int main(int argc, char** argv) {
       const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                         static_cast<double>(SDL_GetPerformanceFrequency()) / n;
       std::printf("paint %.3f ms\n", ms);
+    } else if (verb == "decoded") {
+      // What a window holds from its first second on: the script itself runs
+      // in a tenth of a second, before the helper has decoded much.
+      game.painter().images().finish_decoding();
     } else if (verb == "list") {
       for (const auto& o : world.objects()) {
         if (!o->alive()) continue;
