@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
 #include <mutex>
@@ -370,12 +371,13 @@ struct ImageBank::Decoder {
                         [&](std::size_t i) { return state[i] == Waiting || state[i] == Busy; });
   }
 
-  // Image `i` is to be decoded afresh when next taken (it was let go).
-  void forget(std::size_t i) {
+  // Image `i` is to be decoded afresh when next taken (it was let go), or
+  // `ahead` when next wanted.
+  void forget(std::size_t i, bool ahead = false) {
 #ifndef __EMSCRIPTEN__
     std::lock_guard lock(mutex);
 #endif
-    if (state[i] != Busy) state[i] = Taken;
+    if (state[i] != Busy) state[i] = ahead ? Waiting : Taken;
   }
 
   const std::filesystem::path dir;
@@ -471,6 +473,8 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   software_ = other.software_;
   scaled_for_ = other.scaled_for_;
   paint_ = other.paint_;
+  show_signal_ = other.show_signal_;
+  show_asked_ = other.show_asked_;
   return *this;
 }
 
@@ -516,8 +520,20 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
     images_[i].screen_picture = frame_bytes(table[i]) >= screen_picture_bytes;
     // A screen picture is expanded into its texture when it is made.
     indexed[i] = software_ && images_[i].screen_picture;
-    if (!images_[i].screen_picture) ahead.push_back(i);
+#ifndef __EMSCRIPTEN__
+    // Without threads every image is decoded between paints from the start,
+    // a few at a time: none may wait for a show's first frame.
+    images_[i].show_picture =
+        !images_[i].screen_picture &&
+        frame_bytes(table[i]) * static_cast<std::size_t>(table[i].frames) >= show_picture_bytes;
+#endif
+    const std::string_view name = table[i].name;
+    images_[i].announces_show =
+        name.size() > 4 && name.starts_with("ball") && name[4] >= '1' && name[4] <= '9';
+    if (!images_[i].screen_picture && !images_[i].show_picture) ahead.push_back(i);
   }
+  show_signal_ = 0;
+  show_asked_ = false;
   decoder_ =
       std::make_unique<Decoder>(image_dir, opaque_format, std::move(ahead), std::move(indexed));
 }
@@ -722,10 +738,18 @@ void ImageBank::end_paint(SDL_Renderer* renderer) {
   ++paint_;
   for (std::size_t i = 0; i < images_.size(); ++i) {
     Image& img = images_[i];
-    if (!img.screen_picture || !img.texture || paint_ - img.last_use <= idle_paints) continue;
-    img.texture.reset();
-    img.scaled.reset();
-    decoder_->forget(i);
+    if (!img.texture) continue;
+    if (img.screen_picture && paint_ - img.last_use > idle_paints) {
+      img.texture.reset();
+      img.scaled.reset();
+      decoder_->forget(i);
+    } else if (img.show_picture &&
+               paint_ - std::max(img.last_use, show_signal_) > show_idle_paints) {
+      img.texture.reset();
+      img.scaled.reset();
+      decoder_->forget(i, true);
+      show_asked_ = false;
+    }
   }
 }
 
@@ -750,6 +774,16 @@ void ImageBank::prefetch(const std::vector<int>& images) {
     const Image& img = images_[static_cast<std::size_t>(image)];
     if (!img.texture && !img.failed) wanted.push_back(static_cast<std::size_t>(image));
   }
+  decoder_->prefetch(wanted);
+}
+
+void ImageBank::show_coming() {
+  show_signal_ = paint_;
+  if (show_asked_ || !decoder_) return;
+  show_asked_ = true;
+  std::vector<std::size_t> wanted;
+  for (std::size_t i = 0; i < images_.size(); ++i)
+    if (images_[i].show_picture && !images_[i].texture && !images_[i].failed) wanted.push_back(i);
   decoder_->prefetch(wanted);
 }
 

@@ -9,6 +9,11 @@
 // frame) and let go once no frame has drawn them for a while (their screen
 // left).
 //
+// The strips of the win show and the crown (the largest of the other
+// images) show only after a draw: they are decoded ahead once a frame draws
+// a ball, seconds before any result, and let go once neither they nor a
+// ball have been drawn for a while.
+//
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window larger than 960x640 scales every image every frame. There each
 // image is scaled once for the window's scale when first drawn at it, and
@@ -78,6 +83,14 @@ class ImageBank {
   // Images about to be drawn for the first time: the helpers decode them
   // before any other, side by side.
   void prefetch(const std::vector<int>& images);
+  // Whether drawing `image` means a show may come soon (a ball of a draw).
+  bool announces_show(int image) const {
+    return image >= 0 && static_cast<std::size_t>(image) < images_.size() &&
+           images_[static_cast<std::size_t>(image)].announces_show;
+  }
+  // Call once per paint whose frame draws such an image: the show's
+  // pictures are decoded ahead by the helpers.
+  void show_coming();
   // Waits until everything decoded ahead is decoded and made a texture of
   // (benchmarks).
   void finish_decoding();
@@ -87,6 +100,10 @@ class ImageBank {
   // while in use.
   static constexpr std::size_t screen_picture_bytes = 2 << 20;
   static constexpr std::uint64_t idle_paints = 120;
+  // Other images at least this large (all frames, decoded) are show
+  // pictures, held only from a draw's first ball to a while after the show.
+  static constexpr std::size_t show_picture_bytes = 512 << 10;
+  static constexpr std::uint64_t show_idle_paints = 600;
   static constexpr std::size_t adopt_per_paint = 24;
 
  private:
@@ -95,6 +112,8 @@ class ImageBank {
     std::vector<char> empty_frames;  // wholly transparent: nothing to draw
     bool opaque = false;             // every pixel opaque, copied unblended
     bool screen_picture = false;
+    bool show_picture = false;
+    bool announces_show = false;
     bool failed = false;  // could not be decoded: draws nothing
     std::uint64_t last_use = 0;
     TexturePtr scaled;               // at scaled_for_, made when first needed
@@ -119,6 +138,8 @@ class ImageBank {
   bool software_ = false;
   double scaled_for_ = 0;
   std::uint64_t paint_ = 0;
+  std::uint64_t show_signal_ = 0;  // the last paint that drew a ball
+  bool show_asked_ = false;        // the show pictures are decoded or queued
 };
 
 }  // namespace keno::sdl

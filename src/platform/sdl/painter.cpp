@@ -130,9 +130,15 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
 
 void Painter::prefetch(const DisplayList& frame) {
   std::vector<int> wanted;
-  for (const DrawCommand& command : frame.commands())
-    if (const auto* image = std::get_if<ImageDraw>(&command); image && !images_.holds(image->image))
-      wanted.push_back(image->image);
+  bool show_coming = false;
+  for (const DrawCommand& command : frame.commands()) {
+    const auto* image = std::get_if<ImageDraw>(&command);
+    if (!image) continue;
+    if (!images_.holds(image->image)) wanted.push_back(image->image);
+    show_coming = show_coming || images_.announces_show(image->image);
+  }
+  // A draw has started: its show comes seconds later, decoded by then.
+  if (show_coming) images_.show_coming();
   if (!wanted.empty()) images_.prefetch(wanted);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_game.hpp"
+#include "presentation/win_show.hpp"
 #include "runtime/image_table.hpp"
 #include "state/game_state.hpp"
 
@@ -200,6 +201,45 @@ TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   for (int f = 0; f < 5; ++f) frame();
   EXPECT_TRUE(images.holds(title_picture));
   EXPECT_TRUE(window_pixels() == title) << "the title screen looks different";
+}
+
+// The win show's pictures are held only around a draw: decoded ahead once
+// its balls fall, before the first frame of the show, and let go a while
+// after no frame has drawn them.
+TEST_P(WindowPicture, TheWinShowsPicturesAreDecodedAheadOfTheShowOnly) {
+  keno::GameState& s = game_->app().state();
+  keno::sdl::ImageBank& images = game_->painter().images();
+  const int shown[] = {keno::find_image("winbanner"), keno::find_image("winrays")};
+  const auto holds_all = [&] { return images.holds(shown[0]) && images.holds(shown[1]); };
+  touch("Play");
+  frame();
+  s.speedpick = 3;
+  touch("BetOne");
+  for (int k : {5, 9, 12, 18, 33, 44, 60, 71}) touch("Normal" + std::to_string(k));
+  images.finish_decoding();
+  EXPECT_FALSE(images.holds(shown[0]) || images.holds(shown[1])) << "held before any draw";
+
+  touch("StartRoll");
+  bool show_seen = false;
+  for (int f = 0; f < 3000 && !show_seen; ++f) {
+    game_->run_frames(1);
+    const auto* show = dynamic_cast<const keno::WinShow*>(game_->app().world().find("WinShow"));
+    if (show && show->age() >= 0) {
+      show_seen = true;
+      EXPECT_TRUE(holds_all()) << "not decoded before the show's first frame";
+    }
+    game_->present();
+  }
+  ASSERT_TRUE(show_seen) << "the draw won nothing";
+  frames_until([&] { return s.ispicking == 0; }, 3000);
+  EXPECT_TRUE(holds_all());
+
+  // Back on a play screen without balls: every frame changes and is painted,
+  // none draws the show.
+  touch("HomeButton");
+  touch("Play");
+  for (std::uint64_t k = 0; k <= keno::sdl::ImageBank::show_idle_paints; ++k) touch("Normal8");
+  EXPECT_FALSE(images.holds(shown[0]) || images.holds(shown[1])) << "held long after the show";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
