@@ -36,6 +36,9 @@ median "$B/bench/keno_window_bench" --benchmark_filter='BM_ChangedFrame'
 echo "== The longest frame on entering the help and the play screen"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreen'
 
+echo "== The longest frame of a game from its start to its win show"
+median "$B/bench/keno_window_bench" --benchmark_filter='BM_WinShowStart'
+
 echo "== Launch to the first frame on screen, in the process (dummy driver)"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_WindowLaunch'
 echo "== exec to first present (dummy driver)"

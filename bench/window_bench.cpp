@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_game.hpp"
+#include "presentation/win_show.hpp"
 #include "state/game_state.hpp"
 
 namespace {
@@ -215,6 +216,48 @@ BENCHMARK(BM_EnterScreen)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The longest frame (update, paint, present) of a game from its start to
+// well into its win show, whose pictures are decoded while the balls fall:
+// what a player would see as a hitch as the show comes up.
+void BM_WinShowStart(benchmark::State& st) {
+  default_drivers();
+  FixedRandom random;
+  for (auto _ : st) {
+    SdlGame game(options(&random, true));
+    if (!game.init()) {
+      st.SkipWithError("the game did not start");
+      return;
+    }
+    game.painter().images().finish_decoding();
+    const bool was_shown = shown;
+    shown = true;
+    to_play_screen(game);
+    shown = was_shown;
+    for (int i = 0; i < 20; ++i) game.iterate();
+    random.rewind();
+    touch(game, "StartRoll");
+    game.present();
+    keno::GameState& s = game.app().state();
+    double worst = 0;
+    int show_frames = -1;
+    for (int f = 0; f < 5000 && show_frames < 30; ++f) {
+      if (game.app().world().exists("CancelAdditional")) touch(game, "CancelAdditional");
+      const double start = wall_seconds();
+      changed_frame(game);
+      worst = std::max(worst, wall_seconds() - start);
+      const auto* show = dynamic_cast<const keno::WinShow*>(game.app().world().find("WinShow"));
+      if (show && show->age() >= 0) ++show_frames;
+    }
+    if (show_frames < 30 || s.paid == 0) {
+      st.SkipWithError("the game won nothing");
+      return;
+    }
+    st.SetIterationTime(worst);
+    game.shutdown();
+  }
+}
+BENCHMARK(BM_WinShowStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The real main loop, paced at 60 frames a second, for a second per
 // iteration; `cpu_percent` is the share of one core it took.

@@ -102,7 +102,7 @@ class ImageBank {
   static constexpr std::uint64_t idle_paints = 120;
   // Other images at least this large (all frames, decoded) are show
   // pictures, held only from a draw's first ball to a while after the show.
-  static constexpr std::size_t show_picture_bytes = 512 << 10;
+  static constexpr std::size_t show_picture_bytes = 1 << 20;
   static constexpr std::uint64_t show_idle_paints = 600;
   static constexpr std::size_t adopt_per_paint = 24;
 
