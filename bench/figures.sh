@@ -14,20 +14,19 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIV
 median() { "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
   grep -E "_median"; }
 
+# A whole game: the title, help and play screens and a game with an extra draw.
+GAME="frames:30 touch:Info frames:30 touch:Return frames:30 touch:Play
+  frames:30 set:bet=5 touch:Normal7 touch:Normal18 touch:Normal22 touch:Normal35 touch:Normal44
+  touch:Normal51 touch:Normal63 touch:Normal70
+  queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,41,66 touch:StartRoll
+  until:Additional,3000 frames:30 touch:Additional until:Crown,3000 frames:120
+  touch:HomeButton frames:30"
 echo "== Peak RSS of a whole game played by keno_shot (title, help, play, a game with an extra draw)"
-/usr/bin/time -v "$B/keno_shot" frames:30 touch:Info frames:30 touch:Return frames:30 touch:Play \
-  frames:30 set:bet=5 touch:Normal7 touch:Normal18 touch:Normal22 touch:Normal35 touch:Normal44 \
-  touch:Normal51 touch:Normal63 touch:Normal70 \
-  queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,41,66 touch:StartRoll \
-  until:Additional,3000 frames:30 touch:Additional until:Crown,3000 frames:120 \
-  touch:HomeButton frames:30 2>&1 >/dev/null | grep "Maximum resident"
+# shellcheck disable=SC2086 # the script's steps are words
+/usr/bin/time -v "$B/keno_shot" $GAME 2>&1 >/dev/null | grep "Maximum resident"
 echo "== The same, every image decoded ahead first (what a window holds from its first second on)"
-/usr/bin/time -v "$B/keno_shot" decoded frames:30 touch:Info frames:30 touch:Return frames:30 touch:Play \
-  frames:30 set:bet=5 touch:Normal7 touch:Normal18 touch:Normal22 touch:Normal35 touch:Normal44 \
-  touch:Normal51 touch:Normal63 touch:Normal70 \
-  queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,41,66 touch:StartRoll \
-  until:Additional,3000 frames:30 touch:Additional until:Crown,3000 frames:120 \
-  touch:HomeButton frames:30 2>&1 >/dev/null | grep "Maximum resident"
+# shellcheck disable=SC2086
+/usr/bin/time -v "$B/keno_shot" decoded $GAME 2>&1 >/dev/null | grep "Maximum resident"
 
 echo "== A changed frame of the window: update, paint, present (dummy driver)"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_ChangedFrame'
