@@ -148,6 +148,10 @@ as_user=()
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   # Permission bits do not bind root: the read-only folder is tried as nobody.
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # The build may lie where nobody cannot reach it (a clone in /root): nobody
+  # runs a copy of the game and its assets from the test's own folder.
+  mkdir -p "$T/nobody" && cp "$KENO" "$T/nobody/keno" && cp -r "$ASSETS" "$T/nobody/assets"
+  chmod -R a+rX "$T/nobody"
 fi
 while IFS='|' read -r what run said; do
   case "$run" in
@@ -158,8 +162,12 @@ while IFS='|' read -r what run said; do
         echo "skipped: $what (root, and no setpriv)"
         continue
       fi
-      "${as_user[@]}" env HOME="$T/home" XDG_DATA_HOME="$T/ro" KENO_EXIT_AFTER_FRAMES=30 "$KENO" \
-        >"$T/out" 2>&1 ;;
+      if [ ${#as_user[@]} -gt 0 ]; then
+        "${as_user[@]}" env HOME="$T/home" XDG_DATA_HOME="$T/ro" KENO_EXIT_AFTER_FRAMES=30 \
+          KENO_ASSET_DIR="$T/nobody/assets" "$T/nobody/keno" >"$T/out" 2>&1
+      else
+        env HOME="$T/home" XDG_DATA_HOME="$T/ro" KENO_EXIT_AFTER_FRAMES=30 "$KENO" >"$T/out" 2>&1
+      fi ;;
   esac || fail "keno, $what: $(cat "$T/out")"
   [ "$(grep -c "$said" "$T/out")" = 1 ] ||
     fail "$what: not said once that progress cannot be saved: $(cat "$T/out")"
