@@ -33,6 +33,11 @@ std::size_t frame_bytes(const keno::ImageInfo& info) {
   return static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) * 4;
 }
 
+// Every frame's: what the decoded picture holds (only the helper threads ask).
+[[maybe_unused]] std::size_t picture_bytes(const keno::ImageInfo& info) {
+  return frame_bytes(info) * static_cast<std::size_t>(info.frames);
+}
+
 std::string size_problem(const std::filesystem::path& path, long w, long h,
                          const keno::ImageInfo& info) {
   return "image " + path.string() + " is " + std::to_string(w) + "x" + std::to_string(h) +
@@ -404,7 +409,7 @@ struct ImageBank::Decoder {
         taken_changed.wait(lock, [&] {
           while (next < queue.size() && state[queue[next]] != Waiting) ++next;
           return stop || next == queue.size() || held == 0 ||
-                 held + pixel_bytes(queue[next]) <= max_held;
+                 held + picture_bytes(info_of(queue[next])) <= max_held;
         });
         if (stop || next == queue.size()) {
           --running;
@@ -412,7 +417,7 @@ struct ImageBank::Decoder {
         }
         i = queue[next++];
         state[i] = Busy;
-        held_by[i] = pixel_bytes(i);
+        held_by[i] = picture_bytes(info_of(i));
         held += held_by[i];
       }
       Decoded d = decode(i, dir, opaque_format, leave_indexed[i] != 0);
@@ -423,10 +428,6 @@ struct ImageBank::Decoder {
       }
       done_changed.notify_all();
     }
-  }
-
-  static std::size_t pixel_bytes(std::size_t i) {
-    return frame_bytes(info_of(i)) * static_cast<std::size_t>(info_of(i).frames);
   }
 
   static constexpr std::size_t max_held = 1 << 20;
@@ -524,8 +525,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
     // Without threads every image is decoded between paints from the start,
     // a few at a time: none may wait for a show's first frame.
     images_[i].show_picture =
-        !images_[i].screen_picture &&
-        frame_bytes(table[i]) * static_cast<std::size_t>(table[i].frames) >= show_picture_bytes;
+        !images_[i].screen_picture && picture_bytes(table[i]) >= show_picture_bytes;
 #endif
     const std::string_view name = table[i].name;
     images_[i].announces_show =
@@ -739,17 +739,15 @@ void ImageBank::end_paint(SDL_Renderer* renderer) {
   for (std::size_t i = 0; i < images_.size(); ++i) {
     Image& img = images_[i];
     if (!img.texture) continue;
-    if (img.screen_picture && paint_ - img.last_use > idle_paints) {
-      img.texture.reset();
-      img.scaled.reset();
-      decoder_->forget(i);
-    } else if (img.show_picture &&
-               paint_ - std::max(img.last_use, show_signal_) > show_idle_paints) {
-      img.texture.reset();
-      img.scaled.reset();
-      decoder_->forget(i, true);
-      show_asked_ = false;
-    }
+    const bool idle_screen = img.screen_picture && paint_ - img.last_use > idle_paints;
+    const bool idle_show =
+        img.show_picture && paint_ - std::max(img.last_use, show_signal_) > show_idle_paints;
+    if (!idle_screen && !idle_show) continue;
+    img.texture.reset();
+    img.scaled.reset();
+    // A show's picture goes back into the queue ahead, for the next draw.
+    decoder_->forget(i, idle_show);
+    if (idle_show) show_asked_ = false;
   }
 }
 
@@ -781,10 +779,10 @@ void ImageBank::show_coming() {
   show_signal_ = paint_;
   if (show_asked_ || !decoder_) return;
   show_asked_ = true;
-  std::vector<std::size_t> wanted;
+  std::vector<int> shows;
   for (std::size_t i = 0; i < images_.size(); ++i)
-    if (images_[i].show_picture && !images_[i].texture && !images_[i].failed) wanted.push_back(i);
-  decoder_->prefetch(wanted);
+    if (images_[i].show_picture) shows.push_back(static_cast<int>(i));
+  prefetch(shows);
 }
 
 void ImageBank::finish_decoding() {
