@@ -94,6 +94,18 @@ std::string denomination(int denom) {
   return number_text(denom) + "\xC2\xA2";  // the cent sign
 }
 
+// "" while the record holds every game the save counts.
+std::string record_note(const Context& ctx) {
+  const GameState& s = ctx.state;
+  double recorded = 0;
+  for (int spots = PlayRecord::min_spots; spots <= PlayRecord::max_spots; ++spots)
+    recorded += ctx.record ? ctx.record->spots(spots).games : 0;
+  const double counted = static_cast<double>(s.wins) + s.losses;
+  if (recorded >= counted) return "";
+  return "These rows hold " + number_text(recorded) + " of your " + number_text(counted) +
+         (counted == 1 ? " game" : " games");
+}
+
 void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& returns) {
   const GameState& s = ctx.state;
   put(canvas, "LIFETIME", value_font, left, lifetime_y, orange);
@@ -103,6 +115,11 @@ void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& ret
   pair(canvas, "WIN/LOSS", dollars(s.overall), left + 3 * pair_pitch, lifetime_values_y);
 
   put(canvas, "BY SPOTS MARKED", value_font, left, spots_y, orange);
+  // The rows come from the record alone, which can hold fewer games than the
+  // save counts (a record deleted, set aside or not written): say so rather
+  // than let the rows seem to disagree with the games won and lost.
+  if (const std::string note = record_note(ctx); !note.empty())
+    put(canvas, note, note_font, right, spots_y + 2, pale, Align::Right);
   static constexpr const char* heads[] = {"SPOTS",
                                           "GAMES#PLAYED",
                                           "AMOUNT#WAGERED",
@@ -125,7 +142,7 @@ void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& ret
     const std::string cells[] = {number_text(spots),
                                  number_text(t.games),
                                  dollars(t.wagered),
-                                 dollars(s.ball[k]),
+                                 dollars(t.won - t.wagered),
                                  own,
                                  percent(returns.declined[k]),
                                  percent(returns.best[k])};

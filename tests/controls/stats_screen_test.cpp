@@ -91,10 +91,10 @@ TEST_F(ThreeGames, TheFiguresPageShowsLifetimeSpotsAndSession) {
   const auto& texts = t.h.texts();
   EXPECT_EQ(after(texts, "GAMES WON"), "2");
   EXPECT_EQ(after(texts, "GAMES LOST"), "1");
-  EXPECT_EQ(after(texts, "BEST WIN"), "$29");       // 4 x 29 credits at 25 cents
+  EXPECT_EQ(after(texts, "BEST WIN"), "$29");     // 4 x 29 credits at 25 cents
   EXPECT_EQ(after(texts, "WIN/LOSS"), "$28.50");  // -0.5 + (3 - 1) + (29 - 1 - 1)
   // Wagered 0.5 + 1 + 2 (the extra draw's price too), won 3 + 29; the net
-  // result is the save file's ball3.
+  // result is the record's too, and here the save file's ball3 agrees.
   const auto sheet = keno::par::compute_sheet(3, keno::par::game_rules());
   const std::vector<std::string> row3 = {"3",
                                          "3",
@@ -239,6 +239,51 @@ TEST(StatsScreen, TheTenSpotCountsWithTheGamesOfOneToThreeHitsAsTheRest) {
   EXPECT_EQ(column("5"), "2");
   EXPECT_EQ(column("9"), "0");
   EXPECT_EQ(column("10"), "1");
+}
+
+// A row's figures all come from the record, so a record that lost games
+// (deleted, or set aside) shows rows that agree with themselves, and the page
+// says how many of the games won and lost they hold. A record as long as the
+// save says nothing.
+TEST(StatsScreen, ARecordShorterThanTheSaveShowsWholeRowsAndSaysHowManyGamesTheyHold) {
+  const fs::path dir = keno::test::fresh_dir();
+  const auto play = [&](int games) {
+    keno::testing::Harness h(keno::testing::Options{dir, 1, ""});
+    keno::test::enter_play(h, 2);
+    mark(h, {1, 2, 3, 4});
+    for (int i = 0; i < games; ++i)
+      ASSERT_TRUE(play_known(h, KnownGame{{}, misses({1, 2, 3, 4}, 10 + i), Offer::None, {}}));
+  };
+  const auto figures = [&] {
+    keno::testing::Harness h(keno::testing::Options{dir, 1, ""});
+    h.launch();
+    open_stats(h);
+    return h.texts();
+  };
+  play(2);
+  auto texts = figures();
+  const auto first_five = [](std::vector<std::string> row) {
+    row.resize(std::min<std::size_t>(row.size(), 5));
+    return row;
+  };
+  EXPECT_EQ(first_five(spot_row(texts, 4)),
+            (std::vector<std::string>{"4", "2", "$0.04", "$-0.04", "0%"}));
+  const auto note = [](const std::vector<TextDraw>& ts) {
+    for (const TextDraw& t : ts)
+      if (t.text.rfind("These rows hold ", 0) == 0) return t.text;
+    return std::string();
+  };
+  EXPECT_EQ(note(texts), "");
+
+  fs::remove(dir / "history.ini");
+  texts = figures();
+  EXPECT_EQ(after(texts, "GAMES LOST"), "2");
+  EXPECT_EQ(first_five(spot_row(texts, 4)), (std::vector<std::string>{"4", "0", "$0", "$0", "-"}));
+  EXPECT_EQ(note(texts), "These rows hold 0 of your 2 games");
+
+  play(1);
+  EXPECT_EQ(note(figures()), "These rows hold 1 of your 3 games");
+  fs::remove_all(dir);
 }
 
 TEST(StatsScreen, WithNoGameRecordedTheRecallSaysSo) {
