@@ -43,13 +43,17 @@ void AdTransparent::on_update(Context& ctx) {
 void AdTransparent::on_draw(Context& ctx, Canvas& canvas) {
   draw_self(canvas);
   if (ctx.world.exists("AdSpinner")) return;
-  const GameState& s = ctx.state;
-  summary_line(canvas, 0, "CURRENT SESSION", orange);
-  summary_line(
-      canvas, 1,
+  std::array<std::string, 3> lines = session_summary(ctx.state);
+  summary_line(canvas, 0, std::move(lines[0]), orange);
+  summary_line(canvas, 1, std::move(lines[1]), white);
+  summary_line(canvas, 2, std::move(lines[2]), yellow);
+}
+
+std::array<std::string, 3> session_summary(const GameState& s) {
+  return {
+      "CURRENT SESSION",
       "WAGERED: $" + number_text(s.sessionwagered) + "     WON: $" + number_text(s.sessionmoney),
-      white);
-  summary_line(canvas, 2, "PAYBACK PERCENTAGE: " + number_text(s.sessionpercent) + "%", yellow);
+      "PAYBACK PERCENTAGE: " + number_text(s.sessionpercent) + "%"};
 }
 
 AdContinue::AdContinue() : Object("AdContinue") {

@@ -2,6 +2,9 @@
 // the wait spinner. Timers 4, 11, 3 and 5 of StartRoll drive it (cadence.cpp).
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "runtime/world.hpp"
 
 namespace keno {
@@ -26,6 +29,9 @@ class AdSpinner final : public Object {
  public:
   AdSpinner();
 };
+
+// The session summary the overlay shows, line by line.
+std::array<std::string, 3> session_summary(const GameState& s);
 
 // An ad break is on screen: the play screen's controls refuse touches.
 inline bool ad_break_shown(const Context& ctx) {

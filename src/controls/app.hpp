@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "controls/screen_description.hpp"
 #include "keno/play_record.hpp"
 #include "runtime/world.hpp"
 #include "state/game_state.hpp"
@@ -32,7 +33,11 @@ class App {
 
   // App start: the title screen and the launch sequence. No frame runs.
   void launch();
-  void frame(const FrameInput& input, Canvas& canvas) { world_.step(input, canvas); }
+  void frame(const FrameInput& input, Canvas& canvas) {
+    announcer_.before_frame(context_);
+    world_.step(input, canvas);
+    announcer_.after_frame(context_);
+  }
 
   GameState& state() { return state_; }
   World& world() { return world_; }
@@ -41,6 +46,12 @@ class App {
   PlayRecord& record() { return record_; }
   Context& context() { return context_; }
 
+  // What the screen says (controls/screen_description.hpp), for the hosts
+  // that read it out or move a focus over it.
+  ScreenInfo describe() { return describe_screen(context_); }
+  std::string describe_json() { return keno::describe_json(context_); }
+  Announcer& announcer() { return announcer_; }
+
  private:
   Services services_;
   GameState state_;
@@ -48,6 +59,7 @@ class App {
   PlayRecord record_;
   World world_;
   Context context_;
+  Announcer announcer_;
 };
 
 }  // namespace keno

@@ -12,15 +12,20 @@ constexpr std::uint32_t notice_colour = 0xFFB878;  // soft amber: noticed, not a
 
 }  // namespace
 
+std::string save_notice_text(const SaveFile& save) {
+  if (save.last_write_ok()) return {};
+  return "Progress can't be saved: " + save.write_problem();
+}
+
 SaveNotice::SaveNotice() : Object("SaveNotice") {
   set_layer(layout::layer_texts);
 }
 
 void SaveNotice::on_draw(Context& ctx, Canvas& canvas) {
-  const std::string why = ctx.save.write_problem();
-  if (why.empty()) return;
-  canvas.text(TextDraw{"Progress can't be saved: " + why, notice_font, layout::centre_x,
-                       layout::save_notice_y, notice_colour, Align::Centre});
+  std::string notice = save_notice_text(ctx.save);
+  if (notice.empty()) return;
+  canvas.text(TextDraw{std::move(notice), notice_font, layout::centre_x, layout::save_notice_y,
+                       notice_colour, Align::Centre});
 }
 
 }  // namespace keno

@@ -5,9 +5,14 @@
 // it, and it has no touch handler.
 #pragma once
 
+#include <string>
+
 #include "runtime/world.hpp"
 
 namespace keno {
+
+// The notice's line; empty while progress is saved.
+std::string save_notice_text(const SaveFile& save);
 
 class SaveNotice final : public Object {
  public:

@@ -87,9 +87,8 @@ void draw_counters(const GameState& s, Canvas& canvas) {
 }
 
 void draw_prompt(const GameState& s, Canvas& canvas) {
-  if (s.ispicking != 0) return;
-  const char* prompt =
-      s.session == 0 ? "MAKE BET - MARK SPOTS AND TOUCH START" : "CHANGE BET OR TOUCH START";
+  const char* prompt = play_prompt(s);
+  if (!prompt) return;
   text(canvas, prompt, counter_font, layout::prompt_x, layout::prompt_y, white, Align::Centre);
 }
 
@@ -136,6 +135,11 @@ void draw_price(Context& ctx, Canvas& canvas) {
 }
 
 }  // namespace
+
+const char* play_prompt(const GameState& s) {
+  if (s.ispicking != 0) return nullptr;
+  return s.session == 0 ? "MAKE BET - MARK SPOTS AND TOUCH START" : "CHANGE BET OR TOUCH START";
+}
 
 void draw_play_display(Context& ctx, Canvas& canvas) {
   const GameState& s = ctx.state;

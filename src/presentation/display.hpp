@@ -31,6 +31,9 @@ class PlayDisplay {
   std::vector<TextDraw> texts_;
   std::vector<std::pair<std::size_t, RectDraw>> rects_;
 };
+// The prompt line of the play screen; null while a game is in progress.
+const char* play_prompt(const GameState& s);
+
 // The two-line header of the title screen.
 void draw_title_header(Context& ctx, Canvas& canvas);
 // The four paragraphs of the help screen.

@@ -60,10 +60,9 @@ int Harness::run_until(std::function<bool()> done, int max_frames) {
 }
 
 bool Harness::touch(std::string_view name) {
-  const keno::Object* o = app_->world().find(name);
-  if (!o) return false;
-  const keno::Rect r = o->area();
-  touch_at((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+  const std::optional<keno::Touch> at = keno::touch_point(app_->world(), name);
+  if (!at) return false;
+  touch_at(at->x, at->y);
   return true;
 }
 
@@ -168,6 +167,22 @@ void Harness::set_ad_status(std::string status) {
 
 std::vector<std::string> Harness::take_ad_calls() {
   return std::exchange(ads_->calls, {});
+}
+
+std::vector<std::string> Harness::announcements() {
+  return app_->announcer().take();
+}
+
+std::vector<keno::ControlInfo> Harness::controls() {
+  return app_->describe().controls;
+}
+
+keno::ScreenInfo Harness::describe() {
+  return app_->describe();
+}
+
+std::string Harness::describe_json() {
+  return app_->describe_json();
 }
 
 keno::App& Harness::app() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/screen_description.hpp"
 #include "runtime/frame.hpp"
 #include "runtime/services.hpp"
 #include "state/game_state.hpp"
@@ -88,6 +89,14 @@ class Harness {
   std::string history_file_text() const;  // "" when absent
   std::uint64_t frames_run() const { return frames_run_; }
   std::vector<ImageShot> images() const;  // images drawn in the last frame, in order
+
+  // What the screen says (controls/screen_description.hpp): what was
+  // announced since the last call, in order, and the screen's controls in
+  // reading order with their labels and states.
+  std::vector<std::string> announcements();
+  std::vector<keno::ControlInfo> controls();
+  keno::ScreenInfo describe();
+  std::string describe_json();
 
  private:
   void step(bool back, const std::vector<std::pair<double, double>>& touches);
