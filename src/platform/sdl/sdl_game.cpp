@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "build_settings.hpp"
+#include "platform/sdl/before_threads.hpp"
 #include "platform/sdl/input.hpp"
 #include "platform/sdl/png_export.hpp"
 #include "platform/sdl/save_location.hpp"
@@ -66,6 +67,7 @@ bool SdlGame::init() {
     return false;
   }
   sdl_ready_ = true;
+  settle_sdl_before_threads();
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
     report(std::string("cannot read PNG images: ") + IMG_GetError());
     return false;

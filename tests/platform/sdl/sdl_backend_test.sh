@@ -77,8 +77,9 @@ TABLE
 "$SHOT" touch:Play touch:Normal7 frames:5 shot:"$T/d1.png" event:device-reset shot:"$T/d2.png" >/dev/null 2>&1
 cmp -s "$T/d1.png" "$T/d2.png" || fail "the screen after a device reset differs"
 
-# 6. A missing image, an image of the wrong size, a missing sound, a missing
-#    font: the game says which file and exits non-zero, for the game as well.
+# 6. A missing image, an image of the wrong size, a missing or unreadable sound,
+#    a missing font: the game says which file and exits non-zero, for the game
+#    as well.
 check_broken() {  # what, file named in the message, command to break the copy
   local what=$1 named=$2
   shift 2
@@ -95,6 +96,9 @@ check_broken() {  # what, file named in the message, command to break the copy
 check_broken "missing image" "ball7.png" rm "$T/assets/images/ball7.png"
 check_broken "wrong-size image" "wheel.png.*expected" cp "$T/a.png" "$T/assets/images/wheel.png"
 check_broken "missing sound" "Ding.ogg" rm "$T/assets/sounds/Ding.ogg"
+#    A sound whose file is there but cut short: it cannot be decoded, and says so.
+check_broken "unreadable sound" "cannot read sound .*Lose.ogg" \
+  truncate -s 100 "$T/assets/sounds/Lose.ogg"
 check_broken "missing font" "DejaVuSans-Subset.ttf" rm "$T/assets/fonts/DejaVuSans-Subset.ttf"
 
 # 7. The game runs, and keeps savedata.ini in keno/keno/ of the per-user data
