@@ -123,10 +123,17 @@ bool PlayRecord::plausible(const RecalledGame& g) {
   // that was bought draws any.
   if (g.bought != (g.extra.size() == extra_balls)) return false;
   if (!g.extra.empty() && g.extra.size() != extra_balls) return false;
-  const auto hits = std::count_if(g.marks.begin(), g.marks.end(), [&](int k) {
-    return std::find(all.begin(), all.end(), k) != all.end();
-  });
-  if (hits != g.hits) return false;
+  const auto hits_in = [&](const std::vector<int>& drawn) {
+    return static_cast<int>(std::count_if(g.marks.begin(), g.marks.end(), [&](int k) {
+      return std::find(drawn.begin(), drawn.end(), k) != drawn.end();
+    }));
+  };
+  if (hits_in(all) != g.hits) return false;
+  // The extra draw is bought only where the game result offered it, by the
+  // very rule it offers it by.
+  if (g.bought &&
+      !Paytable::opens_offer(g.spots(), hits_in(std::vector<int>(g.balls.begin(), g.balls.end()))))
+    return false;
   return g.paid == g.bet * Paytable::multiplier(g.spots(), g.hits);
 }
 

@@ -208,23 +208,34 @@ TEST(PlayRecord, ARelaunchCarriesOnWithTheSameRecord) {
 
 // ------------------------------------------------------------ hostile files
 
-// A game the machine could have played: 3 spots, one hit, a plain loss.
-std::string game_section(int n, const std::string& replace_key = "",
-                         const std::string& replace_value = "") {
+// A game the machine could have played: 3 spots, one hit, a plain loss, with
+// these keys changed ("<drop>" drops one). `name` is the section's name.
+std::string game_text(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& changes) {
   std::vector<std::pair<std::string, std::string>> keys = {
       {"denom", "5"},     {"bet", "2"},
       {"marks", "1 2 3"}, {"balls", "1 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"},
       {"extra", ""},      {"bought", "0"},
       {"hits", "1"},      {"paid", "0"}};
-  std::string out = "[game" + std::to_string(n) + "]\n";
+  std::string out = "[" + name + "]\n";
   for (auto& [k, v] : keys) {
-    if (k == replace_key) {
-      if (replace_value == "<drop>") continue;
-      v = replace_value;
+    bool dropped = false;
+    for (const auto& [ck, cv] : changes) {
+      if (ck != k) continue;
+      dropped = cv == "<drop>";
+      v = cv;
     }
-    out += k + "=" + v + "\n";
+    if (!dropped) out += k + "=" + v + "\n";
   }
+  for (const auto& [ck, cv] : changes)
+    if (std::none_of(keys.begin(), keys.end(), [&](const auto& kv) { return kv.first == ck; }))
+      out += ck + "=" + cv + "\n";
   return out;
+}
+
+std::string game_section(int n, const std::string& key = "", const std::string& v = "") {
+  if (key.empty()) return game_text("game" + std::to_string(n), {});
+  return game_text("game" + std::to_string(n), {{key, v}});
 }
 
 struct HostileHistory {
@@ -262,6 +273,30 @@ std::vector<HostileHistory> hostile_cases() {
       broken("BetOfEleven", "bet", "11"),
       broken("FractionalBet", "bet", "1.5"),
       broken("KeyMissing", "paid", "<drop>"),
+      // The main draw alone hit every spot: nothing was offered to buy.
+      {"BoughtAfterEverySpotHit",
+       game_text("game1", {{"balls", "1 2 3 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"},
+                           {"extra", "60 61 62"},
+                           {"bought", "1"},
+                           {"hits", "3"},
+                           {"paid", std::to_string(2 * keno::Paytable::multiplier(3, 3))}}) +
+           good,
+       1},
+      // No hit in the main draw: below the offer's threshold.
+      {"BoughtBelowTheOffer",
+       game_text("game1", {{"balls", "60 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59"},
+                           {"extra", "1 61 62"},
+                           {"bought", "1"}}) +
+           good,
+       1},
+      // One hit of three is the offer's threshold: bought there, it is kept.
+      {"BoughtWhereOffered",
+       game_text("game1", {{"extra", "2 61 62"},
+                           {"bought", "1"},
+                           {"hits", "2"},
+                           {"paid", std::to_string(2 * keno::Paytable::multiplier(3, 2))}}) +
+           good,
+       2},
       {"GamesOutOfOrderAndBeyondTen", game_section(3) + game_section(11) + game_section(7), 2},
       {"SpotFiguresNegative", good + "[spots3]\ngames=-4\nwagered=10\nwon=2\n", 1},
       {"SpotFiguresNotNumbers", good + "[spots3]\ngames=4\nwagered=nan\nwon=2\n", 1},
@@ -381,8 +416,14 @@ TEST(PlayRecord, ReadsOnlyPlausibleGamesFromAnyTextAndWritesWhatItReads) {
     g.marks.resize(static_cast<std::size_t>(3 + i % 8));
     for (int k = 0; k < 20; ++k) g.balls[static_cast<std::size_t>(k)] = 80 - k - i;
     g.bought = i % 2 == 1;
-    if (g.bought) g.extra = {static_cast<int>(g.marks.size()), 30, 31};
-    g.hits = g.bought ? 1 : 0;
+    g.hits = 0;
+    if (g.bought) {
+      // Offered: the main draw hits the offer's threshold, and one extra ball hits.
+      const int offered = keno::Paytable::offer_threshold(g.spots());
+      for (int k = 0; k < offered; ++k) g.balls[static_cast<std::size_t>(k)] = g.marks[k];
+      g.extra = {g.marks[static_cast<std::size_t>(offered)], 30, 31};
+      g.hits = offered + 1;
+    }
     g.paid = g.bet * keno::Paytable::multiplier(g.spots(), g.hits);
     ASSERT_TRUE(keno::PlayRecord::plausible(g)) << i;
     good.add(g, g.bet * 0.25, g.paid * 0.25);
