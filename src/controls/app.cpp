@@ -22,8 +22,10 @@ App::App(Services services, bool win_show)
 }
 
 void App::launch() {
-  record_.load();
   world_.start(title_screen);
+  // After the save file's launch: what it counts settles the record's games
+  // left pending by a kill.
+  record_.load(static_cast<long long>(state_.wins) + state_.losses);
 }
 
 }  // namespace keno

@@ -23,6 +23,10 @@ std::string spots_section(int spots) {
   return "spots" + std::to_string(spots);
 }
 
+std::string pending_section(int i) {
+  return "pending" + std::to_string(i);
+}
+
 std::string list_text(const int* first, const int* last) {
   std::string out;
   for (const int* p = first; p != last; ++p) {
@@ -101,8 +105,32 @@ std::optional<RecalledGame> game_in(const IniDocument& doc, const std::string& s
 std::optional<double> amount(const std::optional<std::string>& text) {
   if (!text) return 0.0;
   const auto v = parse_number(*text);
-  if (!v || !(*v >= 0) || *v > 1e12) return std::nullopt;
+  if (!v || !(*v >= 0) || *v > PlayRecord::figure_limit) return std::nullopt;
   return *v;
+}
+
+// The count of games won and lost the save file holds with a pending game.
+std::optional<long long> save_count_in(const IniDocument& doc, const std::string& section) {
+  const auto text = doc.get(section, "savecount");
+  if (!text) return std::nullopt;
+  const auto v = parse_number(*text);
+  if (!v || *v != std::floor(*v) || *v < 1 || *v > 4e9) return std::nullopt;
+  return static_cast<long long>(*v);
+}
+
+void set_game(IniDocument& doc, const std::string& section, const RecalledGame& g) {
+  doc.set(section, "denom", std::to_string(g.denom));
+  doc.set(section, "bet", std::to_string(g.bet));
+  doc.set(section, "marks", list_text(g.marks.data(), g.marks.data() + g.marks.size()));
+  doc.set(section, "balls", list_text(g.balls.data(), g.balls.data() + g.balls.size()));
+  doc.set(section, "extra", list_text(g.extra.data(), g.extra.data() + g.extra.size()));
+  doc.set(section, "bought", g.bought ? "1" : "0");
+  doc.set(section, "hits", std::to_string(g.hits));
+  doc.set(section, "paid", std::to_string(g.paid));
+}
+
+void grow(double& figure, double by) {
+  figure += by;
 }
 
 }  // namespace
@@ -156,22 +184,47 @@ RecalledGame PlayRecord::gather(const GameState& s) {
   return g;
 }
 
+double PlayRecord::wagered_of(const RecalledGame& g) {
+  const double stake = g.bet * denom_factor(g.denom);
+  return g.bought ? 2 * stake : stake;
+}
+
+double PlayRecord::won_of(const RecalledGame& g) {
+  return g.paid * denom_factor(g.denom);
+}
+
 const SpotTotals& PlayRecord::spots(int spots) const {
   static const SpotTotals none{};
   if (spots < min_spots || spots > max_spots) return none;
-  return spots_[static_cast<std::size_t>(spots)];
+  return view_spots_[static_cast<std::size_t>(spots)];
 }
 
-void PlayRecord::load() {
+std::string PlayRecord::write_problem() const {
+  if (last_write_ok_ || !storage_) return {};
+  std::string why = storage_->write_problem();
+  return why.empty() ? "the file cannot be written" : why;
+}
+
+void PlayRecord::load(long long save_count) {
   games_.clear();
   spots_ = {};
-  if (!storage_) return;
-  if (auto text = storage_->read()) read_text(*text);
+  pending_.clear();
+  if (storage_)
+    if (auto text = storage_->read()) read_text(*text);
+  if (pending_.empty()) return;
+  // A kill between this file's write and the save file's left these: the
+  // save file says which it holds.
+  for (const Pending& p : pending_)
+    if (p.save_count <= save_count) confirm(p.game, wagered_of(p.game), won_of(p.game));
+  pending_.clear();
+  update_view();
+  write();
 }
 
 void PlayRecord::read_text(std::string_view text) {
   games_.clear();
   spots_ = {};
+  pending_.clear();
   const IniDocument doc(text);
   for (int i = 1; i <= kept; ++i)
     if (auto g = game_in(doc, game_section(i))) games_.push_back(std::move(*g));
@@ -185,22 +238,19 @@ void PlayRecord::read_text(std::string_view text) {
     if (*games == 0 && (*wagered != 0 || *won != 0)) continue;
     spots_[static_cast<std::size_t>(s)] = SpotTotals{*games, *wagered, *won};
   }
+  for (int i = 1; i <= max_pending; ++i) {
+    const std::string section = pending_section(i);
+    const auto count = save_count_in(doc, section);
+    if (!count) continue;
+    if (auto g = game_in(doc, section)) pending_.push_back(Pending{std::move(*g), *count});
+  }
+  update_view();
 }
 
 std::string PlayRecord::text() const {
   IniDocument doc;
   int i = 1;
-  for (const RecalledGame& g : games_) {
-    const std::string section = game_section(i++);
-    doc.set(section, "denom", std::to_string(g.denom));
-    doc.set(section, "bet", std::to_string(g.bet));
-    doc.set(section, "marks", list_text(g.marks.data(), g.marks.data() + g.marks.size()));
-    doc.set(section, "balls", list_text(g.balls.data(), g.balls.data() + g.balls.size()));
-    doc.set(section, "extra", list_text(g.extra.data(), g.extra.data() + g.extra.size()));
-    doc.set(section, "bought", g.bought ? "1" : "0");
-    doc.set(section, "hits", std::to_string(g.hits));
-    doc.set(section, "paid", std::to_string(g.paid));
-  }
+  for (const RecalledGame& g : games_) set_game(doc, game_section(i++), g);
   for (int s = min_spots; s <= max_spots; ++s) {
     const SpotTotals& t = spots_[static_cast<std::size_t>(s)];
     const std::string section = spots_section(s);
@@ -208,26 +258,85 @@ std::string PlayRecord::text() const {
     doc.set(section, "wagered", format_number(t.wagered));
     doc.set(section, "won", format_number(t.won));
   }
+  i = 1;
+  for (const Pending& p : pending_) {
+    const std::string section = pending_section(i++);
+    set_game(doc, section, p.game);
+    doc.set(section, "savecount", std::to_string(p.save_count));
+  }
   return doc.text();
 }
 
 void PlayRecord::record(const GameState& s) {
-  const double stake = s.bet * s.denom2;
-  const bool bought = s.waitingbonus == 1;
-  add(gather(s), bought ? 2 * stake : stake, s.paid * s.denom2);
+  RecalledGame game = gather(s);
+  // Without a file there is no kill to survive.
+  if (!storage_) {
+    confirm(game, wagered_of(game), won_of(game));
+    update_view();
+    return;
+  }
+  pending_.push_back(Pending{std::move(game), static_cast<long long>(s.wins) + s.losses});
+  // A save file that never takes a write while this one does: the oldest
+  // are kept as played rather than held back for ever.
+  while (pending_.size() > static_cast<std::size_t>(max_pending)) {
+    const RecalledGame& oldest = pending_.front().game;
+    confirm(oldest, wagered_of(oldest), won_of(oldest));
+    pending_.erase(pending_.begin());
+  }
+  update_view();
+  write();
+}
+
+void PlayRecord::save_written(bool ok, long long save_count) {
+  if (!ok || pending_.empty()) return;
+  const auto held = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const Pending& p) { return p.save_count > save_count; });
+  if (held == pending_.begin()) return;
+  for (auto it = pending_.begin(); it != held; ++it)
+    confirm(it->game, wagered_of(it->game), won_of(it->game));
+  pending_.erase(pending_.begin(), held);
+  update_view();
+  write();
 }
 
 void PlayRecord::add(const RecalledGame& game, double wagered, double won) {
+  confirm(game, wagered, won);
+  update_view();
+  write();
+}
+
+void PlayRecord::confirm(const RecalledGame& game, double wagered, double won) {
   games_.insert(games_.begin(), game);
   if (games_.size() > kept) games_.resize(kept);
-  if (game.spots() >= min_spots && game.spots() <= max_spots) {
-    SpotTotals& t = spots_[static_cast<std::size_t>(game.spots())];
-    t.games += 1;
-    t.wagered += wagered;
-    t.won += won;
+  if (game.spots() < min_spots || game.spots() > max_spots) return;
+  SpotTotals& t = spots_[static_cast<std::size_t>(game.spots())];
+  grow(t.games, 1);
+  grow(t.wagered, wagered);
+  grow(t.won, won);
+}
+
+void PlayRecord::update_view() {
+  view_games_.clear();
+  for (auto it = pending_.rbegin(); it != pending_.rend() && view_games_.size() < kept; ++it)
+    view_games_.push_back(it->game);
+  for (const RecalledGame& g : games_) {
+    if (view_games_.size() >= kept) break;
+    view_games_.push_back(g);
   }
+  view_spots_ = spots_;
+  for (const Pending& p : pending_) {
+    if (p.game.spots() < min_spots || p.game.spots() > max_spots) continue;
+    SpotTotals& t = view_spots_[static_cast<std::size_t>(p.game.spots())];
+    grow(t.games, 1);
+    grow(t.wagered, wagered_of(p.game));
+    grow(t.won, won_of(p.game));
+  }
+}
+
+void PlayRecord::write() {
   if (!storage_) return;
-  // A failed write loses nothing: the next game writes the whole record again.
+  // A failed write loses nothing: the record stays whole in memory, and the
+  // next write, at the next game, puts all of it in the file.
   last_write_ok_ = storage_->replace(text());
 }
 

@@ -30,6 +30,19 @@ std::string spot_key(const GameState& s) {
   return "ball" + std::to_string(s.numberspicked);
 }
 
+// The record is written ahead of the save file, the game in it pending, and
+// told afterwards whether the save file took the game: a kill between the two
+// writes then never leaves a game in one file that the other lacks.
+void record_ahead_of_save(Context& ctx) {
+  if (ctx.record) ctx.record->record(ctx.state);
+}
+
+void tell_record_of_save(Context& ctx) {
+  if (!ctx.record) return;
+  const GameState& s = ctx.state;
+  ctx.record->save_written(ctx.save.last_write_ok(), static_cast<long long>(s.wins) + s.losses);
+}
+
 // A lost game: counted, charged to the lifetime figures and saved in one
 // opening. `extra_price` is the price of a bought extra draw that has not
 // reached the spot statistic yet (0 when none was bought).
@@ -47,6 +60,7 @@ void record_loss(Context& ctx, double extra_price) {
     s.zerohits += 1;
     if (ten_spots) s.ball10h0 += 1;
   }
+  record_ahead_of_save(ctx);
   auto f = ctx.save.open();
   f.write("fakemoney", "losses", s.losses);
   f.write("fakemoney", "overall", s.overall);
@@ -56,6 +70,8 @@ void record_loss(Context& ctx, double extra_price) {
     f.write("stats", "ball10h0", s.ball10h0);
     f.write("stats", "ball10games", s.ball10games);
   }
+  f.close();
+  tell_record_of_save(ctx);
 }
 
 void settle_win(Context& ctx) {
@@ -77,6 +93,7 @@ void settle_win(Context& ctx) {
   // The extra draw's price reached credit and overall at BUY; the spot
   // statistic bears it here.
   if (s.waitingbonus == 1) spot_statistic(s) -= stake;
+  record_ahead_of_save(ctx);
   auto f = ctx.save.open();
   f.write("fakemoney", "credit", s.credit);
   f.write("fakemoney", "wins", s.wins);
@@ -88,6 +105,8 @@ void settle_win(Context& ctx) {
     for (int h = 4; h <= 10; ++h)
       f.write("stats", "ball10h" + std::to_string(h), s.ball10h[static_cast<std::size_t>(h)]);
   }
+  f.close();
+  tell_record_of_save(ctx);
 }
 
 }  // namespace
@@ -104,7 +123,6 @@ void on_game_result(Context& ctx, Object& start_roll) {
     return;
   }
   record_loss(ctx, 0);
-  if (ctx.record) ctx.record->record(s);
   start_roll.set_timer(StartRoll::plain_loss_end, 1);
 }
 
@@ -114,8 +132,6 @@ void on_settlement(Context& ctx, Object&) {
     settle_win(ctx);
   else
     record_loss(ctx, s.waitingbonus == 1 ? stake_of(s) : 0);
-  // Before the reset empties the drawn list.
-  if (ctx.record) ctx.record->record(s);
   end_of_game_reset(s);
   ctx.world.remove_all("BonusFlash");
   s.waitingbonus = 0;

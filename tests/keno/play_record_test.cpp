@@ -350,6 +350,144 @@ TEST(HostileHistoryFile, ADirectoryInItsPlaceIsSetAside) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostileHistoryFile, ::testing::ValuesIn(hostile_cases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// ------------------------------------------------- a kill between the files
+
+// A game is written to the record ahead of the save file, pending, with the
+// count of games won and lost the save file holds once it has the game. A
+// kill between the two writes leaves it pending; the next launch keeps it
+// when the save file counts it and drops it when it does not, and writes the
+// record again without it pending.
+struct KilledBetweenCase {
+  const char* name;
+  bool save_took_the_game;  // the kill came after the save file's rename
+};
+
+class KilledBetweenTheWrites : public ::testing::TestWithParam<KilledBetweenCase> {};
+
+TEST_P(KilledBetweenTheWrites, TheNextLaunchSettlesThePendingGameByTheSaveFile) {
+  const KilledBetweenCase& c = GetParam();
+  const fs::path dir = keno::test::fresh_dir();
+  {
+    keno::testing::Harness h(keno::testing::Options{dir, 1, ""});
+    keno::test::enter_play(h, 2);
+    mark(h, {1, 2, 3});
+    for (int first : {10, 30})
+      ASSERT_TRUE(play_known(h, KnownGame{{}, misses({1, 2, 3}, first), Offer::None, {}}));
+    // Between games, every game is in its place.
+    EXPECT_EQ(keno::IniDocument(h.history_file_text()).get("pending1", "savecount"), std::nullopt);
+  }
+  // The third game, written ahead as a kill would leave it.
+  const std::string pending =
+      game_text("pending1", {{"denom", "1"}, {"bet", "4"}, {"savecount", "3"}});
+  keno::test::write_file(dir / "history.ini", keno::test::read_text(dir / "history.ini") + pending);
+  if (c.save_took_the_game) {
+    keno::IniDocument save(keno::test::read_text(dir / "savedata.ini"));
+    ASSERT_EQ(save.get("fakemoney", "losses"), "2");
+    save.set("fakemoney", "losses", "3");
+    keno::test::write_file(dir / "savedata.ini", save.text());
+  }
+
+  keno::testing::Harness h(keno::testing::Options{dir, 1, ""});
+  h.launch();
+  const keno::PlayRecord& record = h.app().record();
+  EXPECT_EQ(record.pending(), 0);
+  EXPECT_EQ(record.spots(3).games, h.state().wins + h.state().losses);
+  EXPECT_EQ(record.games().size(), c.save_took_the_game ? 3u : 2u);
+  // Two games at 2 cents, and the pending one at 4.
+  EXPECT_NEAR(record.spots(3).wagered, c.save_took_the_game ? 0.08 : 0.04, 1e-12);
+  const std::string text = h.history_file_text();
+  EXPECT_FALSE(keno::IniDocument(text).get("pending1", "savecount"));
+  EXPECT_EQ(value(text, "game1", "bet"), c.save_took_the_game ? "4" : "2");
+  EXPECT_EQ(value(text, "spots3", "games"), c.save_took_the_game ? "3" : "2");
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledBetweenTheWrites,
+                         ::testing::Values(KilledBetweenCase{"BeforeTheSaveFile", false},
+                                           KilledBetweenCase{"AfterTheSaveFile", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A record over storage that keeps the last text it was given.
+class MemoryFile final : public keno::IniFile {
+ public:
+  std::optional<std::string> read() override { return text; }
+  bool replace(std::string_view t) override {
+    if (!writable) return false;
+    text = std::string(t);
+    return true;
+  }
+  std::string write_problem() const override { return writable ? "" : "the disk is full"; }
+  std::optional<std::string> text;
+  bool writable = true;
+};
+
+// The play screen at the end of a 3-spot plain loss at 5 cents, bet 2,
+// counted as the `losses`th game lost.
+keno::GameState plain_loss(int losses) {
+  keno::GameState s;
+  s.denom = 5;
+  s.denom2 = 0.05;
+  s.bet = 2;
+  s.n[1] = keno::Hit;
+  s.n[2] = s.n[3] = keno::Marked;
+  s.z[1] = 1;
+  for (int i = 2; i <= 20; ++i) s.z[static_cast<std::size_t>(i)] = 39 + i;
+  s.hit = 1;
+  s.losses = losses;
+  return s;
+}
+
+// Games whose save file did not take its write stay pending, on screen and
+// in the file, until a write of the save file holds them; a launch meanwhile
+// keeps those the save file counts. A record that cannot be written keeps
+// every game in memory and says why.
+TEST(PlayRecord, GamesWaitForTheSaveFileToHoldThem) {
+  MemoryFile file;
+  keno::PlayRecord record(&file);
+  record.load(0);
+  record.record(plain_loss(1));
+  record.save_written(false, 1);
+  record.record(plain_loss(2));
+  EXPECT_EQ(record.pending(), 2);
+  EXPECT_EQ(record.games().size(), 2u);
+  EXPECT_EQ(record.spots(3).games, 2);
+  ASSERT_TRUE(file.text);
+  EXPECT_EQ(value(*file.text, "pending1", "savecount"), "1");
+  EXPECT_EQ(value(*file.text, "pending2", "savecount"), "2");
+  EXPECT_EQ(value(*file.text, "spots3", "games"), "0");
+
+  // Killed here, with the save file holding the first game only.
+  MemoryFile copy = file;
+  keno::PlayRecord on_copy(&copy);
+  on_copy.load(1);
+  EXPECT_EQ(on_copy.pending(), 0);
+  EXPECT_EQ(on_copy.spots(3).games, 1);
+  EXPECT_EQ(value(*copy.text, "spots3", "games"), "1");
+  EXPECT_FALSE(keno::IniDocument(*copy.text).get("pending1", "savecount"));
+
+  // Not killed: the next write of the save file holds both.
+  record.save_written(true, 2);
+  EXPECT_EQ(record.pending(), 0);
+  EXPECT_EQ(value(*file.text, "spots3", "games"), "2");
+  EXPECT_NEAR(keno::parse_number(value(*file.text, "spots3", "wagered")).value_or(0), 0.2, 1e-12);
+  EXPECT_FALSE(keno::IniDocument(*file.text).get("pending1", "savecount"));
+
+  // The record's own file full: nothing is lost from memory, and the next
+  // write that works holds it all.
+  file.writable = false;
+  record.record(plain_loss(3));
+  record.save_written(true, 3);
+  EXPECT_FALSE(record.last_write_ok());
+  EXPECT_EQ(record.write_problem(), "the disk is full");
+  EXPECT_EQ(record.spots(3).games, 3);
+  file.writable = true;
+  record.record(plain_loss(4));
+  record.save_written(true, 4);
+  EXPECT_EQ(record.write_problem(), "");
+  EXPECT_EQ(value(*file.text, "spots3", "games"), "4");
+  EXPECT_EQ(value(*file.text, "game4", "bet"), "2");
+}
+
 // ------------------------------------------------------------ the save file
 
 // The save file's writes are the rules' own, game by game, whatever the
