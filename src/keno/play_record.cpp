@@ -129,8 +129,10 @@ void set_game(IniDocument& doc, const std::string& section, const RecalledGame& 
   doc.set(section, "paid", std::to_string(g.paid));
 }
 
+// A figure of a [spotsN] section grown by `by`, never past what is read back:
+// held at the limit, as the save file's money is.
 void grow(double& figure, double by) {
-  figure += by;
+  figure = std::min(figure + by, PlayRecord::figure_limit);
 }
 
 }  // namespace

@@ -350,6 +350,31 @@ TEST(HostileHistoryFile, ADirectoryInItsPlaceIsSetAside) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostileHistoryFile, ::testing::ValuesIn(hostile_cases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Figures at the reader's limit stay there through another game, rather than
+// being written past it and read as nothing at the next launch.
+TEST(PlayRecord, SpotFiguresAtTheLimitStayThereAndReadBack) {
+  keno::test::Game g(keno::test::dollar_file());
+  keno::test::write_file(g.dir / "history.ini", game_section(1) +
+                                                    "[spots3]\ngames=999999999999\n"
+                                                    "wagered=999999999999.5\nwon=1e12\n");
+  keno::test::enter_play(g.h, 2);
+  mark(g.h, {1, 2, 3});
+  ASSERT_TRUE(play_known(
+      g.h, KnownGame{{},
+                     {1, 2, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57},
+                     Offer::Decline,
+                     {}}));
+  ASSERT_GT(g.h.state().paid, 0);
+  const std::string text = g.h.history_file_text();
+  for (const char* key : {"games", "wagered", "won"})
+    EXPECT_EQ(number(value(text, "spots3", key)), 1e12) << key;
+  keno::PlayRecord reread(nullptr);
+  reread.read_text(text);
+  EXPECT_EQ(reread.spots(3).games, 1e12);
+  EXPECT_EQ(reread.spots(3).wagered, 1e12);
+  EXPECT_EQ(reread.spots(3).won, 1e12);
+}
+
 // ------------------------------------------------- a kill between the files
 
 // A game is written to the record ahead of the save file, pending, with the
