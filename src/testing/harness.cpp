@@ -153,6 +153,18 @@ std::string Harness::save_file_text() const {
   return file_text(save_path());
 }
 
+void Harness::set_file_step_hook(
+    std::function<void(std::string_view file, std::string_view step)> hook) {
+  const auto on = [&hook](keno::FileStorage& file, std::string name) {
+    file.set_step_hook([hook, name](keno::FileStorage::Step step) {
+      static constexpr std::string_view names[] = {"creating", "created", "written", "renamed"};
+      if (hook) hook(name, names[static_cast<int>(step)]);
+    });
+  };
+  on(*storage_, "savedata.ini");
+  on(*history_, "history.ini");
+}
+
 std::string Harness::history_file_text() const {
   return file_text(history_path());
 }

@@ -89,6 +89,10 @@ class Harness {
   std::string history_file_text() const;  // "" when absent
   std::uint64_t frames_run() const { return frames_run_; }
   std::vector<ImageShot> images() const;  // images drawn in the last frame, in order
+  // Heard at each step of every replace of savedata.ini and history.ini, with
+  // the file's name and the step: "creating" (its temporary file), "created",
+  // "written", "renamed" (over the file); for tests that kill the game there.
+  void set_file_step_hook(std::function<void(std::string_view file, std::string_view step)> hook);
 
   // What the screen says (controls/screen_description.hpp): what was
   // announced since the last call, in order, and the screen's controls in

@@ -1,12 +1,15 @@
 // The save file against a killed process, a full disk and a read-only folder.
 // A child (tests/support/save_writer.cpp) saves continuously through the real
 // SaveFile; after every kill the file must read cleanly and hold either the
-// values before its last write or those after it, never a mix.
+// values before its last write or those after it, never a mix. And the save
+// file with the record beside it: after every kill the next launch finds the
+// same games in both.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,12 +20,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "keno/play_record.hpp"
 #include "platform/posix/file_storage.hpp"
 #include "runtime/ini.hpp"
 #include "support/save_sequence.hpp"
@@ -304,6 +309,144 @@ TEST(SaveKill, AGameKilledWhilePlayingLeavesAWholeFile) {
   }
   ::testing::Test::RecordProperty("kills inside a write", in_flight);
   EXPECT_GT(in_flight, 0);
+  fs::remove_all(dir);
+}
+
+// ---- The save file and the record: the same games in both.
+
+// What a launch on `dir` finds wrong between savedata.ini and history.ini, ""
+// when nothing: every game won and lost is in the record, spot count by spot
+// count with the same net result, nothing is left pending, and the record on
+// disk after the launch reads the same.
+std::string pair_problem(const fs::path& dir) {
+  keno::testing::Harness h({dir, 1, ""});
+  h.launch();
+  const keno::GameState& s = h.state();
+  const keno::PlayRecord& record = h.app().record();
+  if (record.pending() != 0) return std::to_string(record.pending()) + " games still pending";
+  keno::PlayRecord on_disk(nullptr);
+  on_disk.read_text(h.history_file_text());
+  if (on_disk.pending() != 0) return "the file keeps games pending";
+  double games = 0;
+  for (int k = keno::PlayRecord::min_spots; k <= keno::PlayRecord::max_spots; ++k) {
+    const keno::SpotTotals& t = record.spots(k);
+    games += t.games;
+    if (!(on_disk.spots(k) == t)) return "the file's spots" + std::to_string(k) + " differ";
+    const double net = t.won - t.wagered;
+    if (std::abs(net - s.ball[static_cast<std::size_t>(k)]) > 1e-6)
+      return "spots" + std::to_string(k) + ": the record's net " + std::to_string(net) +
+             ", the save's ball" + std::to_string(k) + " " +
+             std::to_string(s.ball[static_cast<std::size_t>(k)]);
+  }
+  if (games != static_cast<double>(s.wins) + s.losses)
+    return "the save counts " + std::to_string(s.wins + s.losses) + " games, the record " +
+           std::to_string(static_cast<long>(games));
+  if (record.spots(10).games != s.ball10games) return "10-spot games differ";
+  return "";
+}
+
+// The files created or renamed into a folder, as inotify reports them.
+class FileEvents {
+ public:
+  explicit FileEvents(const fs::path& dir) : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~FileEvents() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileEvents(const FileEvents&) = delete;
+  FileEvents& operator=(const FileEvents&) = delete;
+  bool ok() const { return fd_ >= 0; }
+
+  // Waits until `nth` events have come since the watch began; false when
+  // they did not come in time.
+  bool wait_for(int nth) {
+    const auto until = Clock::now() + patience;
+    alignas(inotify_event) char buf[4096];
+    while (seen_ < nth) {
+      if (Clock::now() > until) return false;
+      pollfd p{fd_, POLLIN, 0};
+      ::poll(&p, 1, 5);
+      for (;;) {
+        const ssize_t got = ::read(fd_, buf, sizeof buf);
+        if (got <= 0) break;
+        for (char* at = buf; at < buf + got;) {
+          const auto* e = reinterpret_cast<const inotify_event*>(at);
+          ++seen_;
+          at += sizeof(inotify_event) + e->len;
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  int seen_ = 0;
+};
+
+// A game played on and killed again and again, by every way there is: at
+// each step of every replace of either file in turn (the child kills itself
+// there), at a random moment, and at the nth file created or renamed in the
+// folder as inotify sees it. After each kill the next launch must find the
+// same games in the save file and the record.
+TEST(RecordKill, EveryKillLeavesTheSameGamesInTheSaveFileAndTheRecord) {
+  const fs::path dir = keno::test::fresh_dir();
+  std::mt19937 rng(20261225);
+  int kills = 0, inconsistent = 0;
+  std::map<std::string, int> at_step;  // "history.ini renamed" -> kills there
+  std::string first_problem;
+  const auto check = [&](const std::string& how) {
+    ++kills;
+    const std::string problem = pair_problem(dir);
+    if (problem.empty()) return;
+    ++inconsistent;
+    if (first_problem.empty()) first_problem = how + ": " + problem;
+  };
+  // Each step of the first hundred of a launch and its play, over and over.
+  constexpr int stepped_rounds = 240, random_rounds = 50, inotify_rounds = 50;
+  for (int round = 0; round < stepped_rounds; ++round) {
+    const int step = 1 + round % 100;
+    Writer w({"record", dir.string(), std::to_string(round + 1), std::to_string(step)});
+    ASSERT_TRUE(w.wait_for([&] { return w.output.find("kill ") != std::string::npos; }))
+        << "round " << round << ": " << w.output.substr(0, 200);
+    ASSERT_TRUE(killed_by_sigkill(w.wait_exit())) << "round " << round;
+    const auto at = w.output.find("kill ");
+    const std::string where = w.output.substr(at + 5, w.output.find('\n', at) - at - 5);
+    ++at_step[where];
+    check("step " + std::to_string(step) + " (" + where + ")");
+  }
+  for (int round = 0; round < random_rounds; ++round) {
+    Writer w({"record", dir.string(), std::to_string(1000 + round), "0"});
+    ASSERT_TRUE(w.wait_for([&] { return w.output.find("launched") != std::string::npos; }));
+    sleep_us(std::uniform_int_distribution<long>(0, 150000)(rng));
+    ASSERT_TRUE(killed_by_sigkill(w.kill()));
+    check("random kill");
+  }
+  for (int round = 0; round < inotify_rounds; ++round) {
+    FileEvents events(dir);
+    ASSERT_TRUE(events.ok());
+    Writer w({"record", dir.string(), std::to_string(2000 + round), "0"});
+    const int nth = std::uniform_int_distribution<int>(1, 40)(rng);
+    ASSERT_TRUE(events.wait_for(nth)) << "round " << round;
+    ASSERT_TRUE(killed_by_sigkill(w.kill()));
+    check("file event " + std::to_string(nth));
+  }
+  std::string steps;
+  for (const auto& [where, n] : at_step) steps += where + ": " + std::to_string(n) + "; ";
+  std::printf("kills %d, inconsistent pairs %d; stepped kills at %s\n", kills, inconsistent,
+              steps.c_str());
+  ::testing::Test::RecordProperty("kills", kills);
+  ::testing::Test::RecordProperty("inconsistent pairs", inconsistent);
+  EXPECT_EQ(inconsistent, 0) << first_problem;
+  // Every step of both files was a kill's moment.
+  for (const char* file : {"savedata.ini", "history.ini"})
+    for (const char* step : {"creating", "created", "written", "renamed"})
+      EXPECT_GT(at_step[std::string(file) + " " + step], 0) << file << " " << step;
+  // Games were played and recorded all along.
+  keno::testing::Harness h({dir, 1, ""});
+  h.launch();
+  EXPECT_GT(h.state().wins + h.state().losses, 20);
   fs::remove_all(dir);
 }
 

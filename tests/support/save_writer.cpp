@@ -13,6 +13,12 @@
 //     Plays the real game through the harness, fast and for ever. Reports each
 //     text just before it replaces the file as "text <length>\n<text>" and,
 //     after the replace, "done ok" or "done fail".
+//   save_writer record <folder> <seed> <step>
+//     Plays the same way with savedata.ini and history.ini beside each other,
+//     and kills itself (SIGKILL) at the <step>th step of a replace of either
+//     file counted from the launch (see Harness::set_file_step_hook), after
+//     reporting "kill <file> <step name>"; with <step> 0 it plays on until it
+//     is killed from outside. Reports "launched" once the launch is done.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -94,16 +100,7 @@ int run_sequence(const std::filesystem::path& folder) {
 // A player in a hurry: bets, marks, starts, answers every offer and ad break,
 // now and then leaves the play screen, so that every event that saves comes
 // round often.
-int run_play(const std::filesystem::path& folder, std::uint64_t seed) {
-  keno::testing::Harness h({folder, seed, "Ready"});
-  h.app().save().set_replace_observer([](std::string_view text) {
-    report("text " + std::to_string(text.size()) + "\n");
-    report(text);
-  });
-  h.app().save().set_listener([&](std::vector<std::string>) {
-    report(h.app().save().last_write_ok() ? "done ok\n" : "done fail\n");
-  });
-  h.launch();
+int play_for_ever(keno::testing::Harness& h, std::uint64_t seed) {
   std::uint64_t r = seed;
   const auto next = [&r](int below) {
     r = r * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -139,6 +136,32 @@ int run_play(const std::filesystem::path& folder, std::uint64_t seed) {
   }
 }
 
+int run_play(const std::filesystem::path& folder, std::uint64_t seed) {
+  keno::testing::Harness h({folder, seed, "Ready"});
+  h.app().save().set_replace_observer([](std::string_view text) {
+    report("text " + std::to_string(text.size()) + "\n");
+    report(text);
+  });
+  h.app().save().set_listener([&](std::vector<std::string>) {
+    report(h.app().save().last_write_ok() ? "done ok\n" : "done fail\n");
+  });
+  h.launch();
+  return play_for_ever(h, seed);
+}
+
+int run_record(const std::filesystem::path& folder, std::uint64_t seed, long kill_at) {
+  keno::testing::Harness h({folder, seed, "Ready"});
+  long steps = 0;
+  h.set_file_step_hook([&](std::string_view file, std::string_view step) {
+    if (++steps != kill_at) return;
+    report("kill " + std::string(file) + " " + std::string(step) + "\n");
+    ::kill(::getpid(), SIGKILL);
+  });
+  h.launch();
+  report("launched\n");
+  return play_for_ever(h, seed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +173,11 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "sequence") == 0) return run_sequence(argv[2]);
   if (argc >= 4 && std::strcmp(argv[1], "play") == 0)
     return run_play(argv[2], std::strtoull(argv[3], nullptr, 10));
-  std::fprintf(stderr, "usage: save_writer sequence <folder> | play <folder> <seed>\n");
+  if (argc >= 5 && std::strcmp(argv[1], "record") == 0)
+    return run_record(argv[2], std::strtoull(argv[3], nullptr, 10),
+                      std::strtol(argv[4], nullptr, 10));
+  std::fprintf(stderr,
+               "usage: save_writer sequence <folder> | play <folder> <seed> | record <folder> "
+               "<seed> <step>\n");
   return 2;
 }

@@ -164,21 +164,25 @@ bool FileStorage::replace(std::string_view text) {
   if (!swept_) remove_stale_temporaries();
   const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
   const std::string tmp = (dir / temporary_prefix(path_)).string() + std::to_string(::getpid());
+  step(Step::Creating);
   const int fd = create_fresh(tmp);
   if (fd < 0) {
     problem_ = problem_of(errno);
     return false;
   }
+  step(Step::Created);
   bool ok = write_all(fd, text) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
+  if (ok) step(Step::Written);
   if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) {
     ok = false;
     error = errno;
   }
+  if (ok) step(Step::Renamed);
   if (!ok) {
     ::unlink(tmp.c_str());
     // A short write without an errno is a full disk.

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "runtime/services.hpp"
 #include "state/save_text.hpp"
@@ -36,11 +37,21 @@ class FileStorage final : public IniFile {
 
   static constexpr std::uintmax_t max_size = max_save_size;
 
+  // The steps of a replace: the temporary file about to be made, made (empty),
+  // written and flushed, renamed over the file.
+  enum class Step { Creating, Created, Written, Renamed };
+  // Heard as a replace reaches each step, for tests that kill the process
+  // there; no game sets one.
+  void set_step_hook(std::function<void(Step)> hook) { step_hook_ = std::move(hook); }
+
  private:
   std::optional<std::string> read_regular(int fd);
   // Renames the file out of the way; false when it is still there.
   bool set_aside();
   void remove_stale_temporaries();
+  void step(Step reached) {
+    if (step_hook_) step_hook_(reached);
+  }
 
   std::filesystem::path path_;
   // The last read found a file that must not be overwritten, and why it
@@ -50,6 +61,7 @@ class FileStorage final : public IniFile {
   // Why the last replace failed; empty after one that succeeded.
   std::string problem_;
   bool swept_ = false;
+  std::function<void(Step)> step_hook_;
 };
 
 }  // namespace keno
