@@ -40,7 +40,7 @@ struct Picture {
 
 // Reads and decodes one file. Nothing when it is missing or cannot be decoded.
 // Runs on the worker thread, or in pump() on the main loop.
-using Decoder = std::function<std::optional<Picture>(const std::filesystem::path&)>;
+using InterstitialDecoder = std::function<std::optional<Picture>(const std::filesystem::path&)>;
 
 enum class Loader {
   Thread,    // a worker thread waits out the delay and reads
@@ -49,7 +49,7 @@ enum class Loader {
 
 struct Settings {
   std::filesystem::path file;
-  Decoder decode;
+  InterstitialDecoder decode;
   // Each load waits a delay drawn evenly from this range before it reads.
   std::chrono::milliseconds min_delay{500};
   std::chrono::milliseconds max_delay{2000};

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/sdl/image_decoder.hpp"
+#include "platform/sdl/interstitial_decoder.hpp"
 #include "runtime/fonts.hpp"
 
 namespace keno::sdl {
@@ -16,8 +16,8 @@ constexpr auto max_delay = std::chrono::milliseconds(2000);
 }  // namespace
 
 HouseAds::HouseAds(const AdEnvironment& env, bool enabled, house_ads::Loader loader)
-    : service_({env.asset_dir / "ads" / "house_ad.png", image_file_decoder(), min_delay, max_delay,
-                enabled, loader}),
+    : service_({env.asset_dir / "ads" / "house_ad.png", interstitial_file_decoder(), min_delay,
+                max_delay, enabled, loader}),
       overlay_(service_, env.asset_dir / "fonts" / std::string(find_font(3)->file)) {}
 
 // The overlay's textures go first, while the renderer is alive; then the

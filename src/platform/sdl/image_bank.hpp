@@ -33,6 +33,8 @@
 
 namespace keno::sdl {
 
+class TableDecoder;
+
 class ImageBank {
  public:
   ImageBank();
@@ -120,8 +122,6 @@ class ImageBank {
     int scaled_w = 0, scaled_h = 0;  // of one frame
     bool scale_failed = false;
   };
-  struct Decoder;
-  struct Checks;
 
   // The image's texture, decoded now if no helper has done it; at a `scale`
   // that prescales, its scaled copy is made from the same pixels.
@@ -132,8 +132,8 @@ class ImageBank {
   Image* prescaled(Image& img, int image, double scale, SDL_Renderer* renderer);
 
   std::vector<Image> images_;  // by image-table index
-  std::unique_ptr<Decoder> decoder_;
-  std::unique_ptr<Checks> checks_;
+  std::unique_ptr<TableDecoder> decoder_;
+  bool checks_pending_ = false;       // of the last load, not yet taken
   SDL_Renderer* renderer_ = nullptr;  // of the last load
   bool software_ = false;
   double scaled_for_ = 0;

@@ -23,6 +23,8 @@ endforeach()
 
 file(GLOB KENO_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+# A page has no threads: the table's pictures are decoded between paints.
+list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/table_decoder_threads\\.cpp$")
 add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
 keno_include_root(keno_sdl PUBLIC platform/sdl)
 target_include_directories(keno_sdl PRIVATE ${KENO_GENERATED_DIR})

@@ -15,7 +15,7 @@
 
 #include "platform/house_ads/house_ad_service.hpp"
 #include "platform/sdl/house_ad_overlay.hpp"
-#include "platform/sdl/image_decoder.hpp"
+#include "platform/sdl/interstitial_decoder.hpp"
 
 namespace {
 
@@ -244,8 +244,8 @@ TEST(HouseAdOverlay, DrawsAgainAfterItsTexturesWereReleased) {
   EXPECT_EQ(r.pixel(600, 320), (Rgb{10, 200, 30}));
 }
 
-TEST(ImageFileDecoder, ReadsTheHouseAdAndRefusesWhatIsNotAnImage) {
-  const auto decode = keno::sdl::image_file_decoder();
+TEST(InterstitialFileDecoder, ReadsTheHouseAdAndRefusesWhatIsNotAnImage) {
+  const auto decode = keno::sdl::interstitial_file_decoder();
   const auto ad = decode(source_dir / "assets/ads/house_ad.png");
   ASSERT_TRUE(ad);
   EXPECT_EQ(ad->width, 960);

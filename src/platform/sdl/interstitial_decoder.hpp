@@ -1,4 +1,5 @@
-// The house ad's picture file read into pixels.
+// The house interstitial's picture file read into pixels (the image table's
+// pictures are read by picture_file.hpp).
 #pragma once
 
 #include "platform/house_ads/house_ad_service.hpp"
@@ -7,6 +8,6 @@ namespace keno::sdl {
 
 // Reads an image file (PNG and the other formats of SDL_image) into RGBA
 // pixels. Touches no renderer, so it may run on any thread.
-house_ads::Decoder image_file_decoder();
+house_ads::InterstitialDecoder interstitial_file_decoder();
 
 }  // namespace keno::sdl

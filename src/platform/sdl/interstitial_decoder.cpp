@@ -1,4 +1,4 @@
-#include "platform/sdl/image_decoder.hpp"
+#include "platform/sdl/interstitial_decoder.hpp"
 
 #include <SDL_image.h>
 
@@ -7,7 +7,7 @@
 
 namespace keno::sdl {
 
-house_ads::Decoder image_file_decoder() {
+house_ads::InterstitialDecoder interstitial_file_decoder() {
   return [](const std::filesystem::path& file) -> std::optional<house_ads::Picture> {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) return std::nullopt;

@@ -1,0 +1,86 @@
+// The table's pictures decoded on the main loop, a few between paints, and
+// the files' headers checked at once (see table_decoder.hpp). The web page's
+// build: a page without cross-origin isolation has no threads.
+#include <algorithm>
+
+#include "platform/sdl/table_decoder.hpp"
+
+namespace keno::sdl {
+namespace {
+
+class BetweenPaintsDecoder final : public TableDecoder {
+ public:
+  BetweenPaintsDecoder(Settings settings, std::vector<std::size_t> ahead)
+      : TableDecoder(std::move(settings)), queue_(std::move(ahead)) {}
+
+  void start_checks() override {
+    checks_.clear();
+    for (std::size_t i = 0; i < table_size(); ++i)
+      checks_.push_back(
+          check_picture_file(picture_path(settings().dir, i), keno::image_table()[i]));
+  }
+  bool checks_done() const override { return true; }
+  std::vector<std::string> take_checks() override { return std::move(checks_); }
+
+  DecodedPicture take(std::size_t i) override {
+    const State was = state_[i];
+    state_[i] = Taken;
+    if (was == Done) return std::move(out_[i]);
+    return decode(i);
+  }
+
+  void made(std::size_t) override {}
+
+  // A picture wanted before its turn is decoded as it is drawn: on the one
+  // thread there is, nothing is gained by decoding it any sooner.
+  void prefetch(const std::vector<std::size_t>&) override {}
+
+  // The images ahead are decoded a few at a time, so that the first frame
+  // does not wait for all of them (on a phone, a long wait after the
+  // download).
+  std::vector<std::size_t> finished() override {
+    int budget = decode_per_paint;
+    for (std::size_t i : queue_) {
+      if (budget == 0) break;
+      if (state_[i] != Waiting) continue;
+      out_[i] = decode(i);
+      state_[i] = Done;
+      --budget;
+    }
+    std::vector<std::size_t> list;
+    for (std::size_t i : queue_)
+      if (state_[i] == Done) list.push_back(i);
+    return list;
+  }
+
+  bool all_decoded() override {
+    return std::none_of(queue_.begin(), queue_.end(),
+                        [&](std::size_t i) { return state_[i] == Waiting; });
+  }
+
+  void forget(std::size_t i, bool ahead) override { state_[i] = ahead ? Waiting : Taken; }
+
+ private:
+  enum State : char { Waiting, Done, Taken };
+
+  static std::size_t table_size() { return keno::image_table().size(); }
+
+  static constexpr int decode_per_paint = 4;
+  std::vector<State> state_ = std::vector<State>(table_size(), Waiting);
+  std::vector<DecodedPicture> out_ = std::vector<DecodedPicture>(table_size());
+  std::vector<std::size_t> queue_;
+  std::vector<std::string> checks_;
+};
+
+}  // namespace
+
+bool TableDecoder::decodes_beside_frames() {
+  return false;
+}
+
+std::unique_ptr<TableDecoder> TableDecoder::make(Settings settings,
+                                                 std::vector<std::size_t> ahead) {
+  return std::make_unique<BetweenPaintsDecoder>(std::move(settings), std::move(ahead));
+}
+
+}  // namespace keno::sdl
