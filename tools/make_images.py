@@ -1034,6 +1034,64 @@ def bg_stats(w, h):
     return panel_backdrop(w, h, "PLAYER STATS")
 
 
+# The art beyond the game's 960 x 640: a screen's own backdrop drawn on a
+# wider and taller canvas around it, so that its glass, rays and bands go on
+# to the edges of a screen of another shape. Stored smaller than it shows
+# (nothing in it is sharp) and drawn scaled up, smoothly, where the bars were.
+def read_surrounds():
+    """Art name -> (margin x, margin y), from the C++ table of surrounds."""
+    text = (ROOT / "src" / "runtime" / "image_table.cpp").read_text()
+    found = re.findall(r'\{"bg_\w+",\s*"(\w+)",\s*(\d+),\s*(\d+)\}', text)
+    if not found:
+        sys.exit("image table: no surrounds")
+    return {art: (int(mx), int(my)) for art, mx, my in found}
+
+
+def surround(draw, w, h, margins):
+    mx, my = margins
+    W, H = 960 + 2 * mx, 640 + 2 * my
+    im = draw(W, H, mx, my)
+    return im.resize((w, h), Image.LANCZOS)
+
+
+def glass(W, H, cx, cy):
+    """backdrop() around (cx, cy) on a canvas of any size, with its radius.
+    No stars: scaled up four times they would be blots."""
+    im = radial(W, H, cx, cy, 720, (26, 44, 130), (3, 5, 20))
+    im.alpha_composite(rays(W, H, cx, cy, 24, (80, 110, 255), 14))
+    return im
+
+
+def surround_title(W, H, ox, oy):
+    im = glass(W, H, ox + 480, oy + 240)
+    d = ImageDraw.Draw(im)
+    # The header band and the foot band run on either side.
+    d.rectangle([0, 0, W, oy + 54], fill=(4, 6, 22, 255))
+    d.line([(0, oy + 55), (W, oy + 55)], fill=GOLD + (255,), width=2)
+    d.line([(0, oy + 58), (W, oy + 58)], fill=RED + (255,), width=1)
+    d.line([(0, oy + 600), (W, oy + 600)], fill=GOLD + (255,), width=2)
+    d.rectangle([0, oy + 602, W, H], fill=(4, 6, 22, 255))
+    return im
+
+
+def surround_panel(W, H, ox, oy):
+    return glass(W, H, ox + 480, oy + 320)
+
+
+def surround_play(W, H, ox, oy):
+    im = radial(W, H, ox + 476, oy + 300, 700, (22, 36, 110), (3, 5, 18))
+    d = ImageDraw.Draw(im)
+    # The button console runs on to the left, the foot strip both ways; on
+    # the right the tube's dark well goes up and down.
+    d.rectangle([0, oy + 546, ox + 860, oy + 600], fill=(8, 12, 36, 255))
+    d.line([(0, oy + 546), (ox + 860, oy + 546)], fill=GOLD + (255,), width=2)
+    d.rectangle([ox + 860, 0, W, oy + 602], fill=(2, 3, 12, 255))
+    d.rectangle([0, oy + 601, W, H], fill=(0, 0, 6, 255))
+    d.line([(0, oy + 601), (W, oy + 601)], fill=GOLD + (255,), width=2)
+    d.line([(0, oy + 604), (W, oy + 604)], fill=RED + (200,), width=1)
+    return im
+
+
 def page_frames(w, h, label):
     """The stats screen's page buttons: enabled, and greyed at the first or last page."""
     return button_frames(w, h, label, (120, 60, 200), size=22, r=14)
@@ -1316,14 +1374,14 @@ def remap_nearest(q, reference):
     return out
 
 
-def save_png(im, path, opaque=False):
+def save_png(im, path, opaque=False, palettes=(64, 128, 256)):
     """Writes the smallest of a full-colour PNG and palette PNGs of 64, 128 or
     256 colours, a palette one only while it stays close to the original."""
     path.parent.mkdir(parents=True, exist_ok=True)
     im = im.convert("RGB") if opaque else im.convert("RGBA")
     best = png_bytes(im)
     reference = premultiplied(im)
-    for colours in (64, 128, 256):
+    for colours in palettes:
         q = im.quantize(colours, method=Image.Quantize.LIBIMAGEQUANT,
                         dither=Image.Dither.FLOYDSTEINBERG if opaque else Image.Dither.NONE)
         if not opaque:
@@ -1413,6 +1471,11 @@ def main():
         _, w, h = table[name]
         put(name, lambda: page_frames(w, h, label))
     put("bg_play", lambda: [bg_play(*table["bg_play"][1:])])
+    margins = read_surrounds()
+    for name, draw in (("surround_title", surround_title), ("surround_panel", surround_panel),
+                       ("surround_play", surround_play)):
+        _, w, h = table[name]
+        put(name, lambda: [surround(draw, w, h, margins[name])])
 
     # The result marker stands inside the top band's border lines (the band of
     # bg_play: 201..859 x 4..88), clear of them by a pixel.
@@ -1431,7 +1494,12 @@ def main():
         if len(frames) != n or any(f.size != (w, h) for f in frames):
             sys.exit("%s: drawn %d frames of %s, the table says %d of %dx%d"
                      % (name, len(frames), frames[0].size, n, w, h))
-        total += save_png(strip(frames), IMAGES / (name + ".png"), opaque=name.startswith("bg_"))
+        # A surround is drawn scaled up four times: a palette's dithering would
+        # show as a grain.
+        surround_art = name.startswith("surround_")
+        total += save_png(strip(frames), IMAGES / (name + ".png"),
+                          opaque=name.startswith("bg_") or surround_art,
+                          palettes=() if surround_art else (64, 128, 256))
     files = len(made)
     if not only or "icon" in only:
         total += save_png(icon_image(), IMAGES / "icon.png")

@@ -75,6 +75,11 @@ std::vector<ImageInfo> build_table() {
       {"stats", 1, 200, 60},
       {"pageprev", 2, 200, 60},
       {"pagenext", 2, 200, 60},
+      // Each screen's backdrop as it goes on beyond the 960 x 640 (see
+      // surrounds()), at a quarter of its size.
+      {"surround_title", 1, 390, 320},
+      {"surround_panel", 1, 390, 320},
+      {"surround_play", 1, 390, 320},
   };
   for (const auto& name : cell_names) table.push_back({name, 4, 54, 52});
   for (const auto& name : ball_names) table.push_back({name, 1, 40, 40});
@@ -90,6 +95,17 @@ const std::vector<ImageInfo>& table() {
 
 std::span<const ImageInfo> image_table() {
   return table();
+}
+
+std::span<const Surround> surrounds() {
+  // tools/make_images.py draws each art with these margins.
+  static constexpr Surround all[] = {
+      {"bg_title", "surround_title", 300, 320},
+      {"bg_help", "surround_panel", 300, 320},
+      {"bg_stats", "surround_panel", 300, 320},
+      {"bg_play", "surround_play", 300, 320},
+  };
+  return all;
 }
 
 int find_image(std::string_view name) {

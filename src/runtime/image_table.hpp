@@ -16,6 +16,19 @@ struct ImageInfo {
 };
 
 std::span<const ImageInfo> image_table();
+
+// A screen's backdrop whose art goes on beyond the logical screen, on a
+// window of another shape: `art` is that art over the logical screen widened
+// by `margin_x` on the left and right and `margin_y` above and below, drawn
+// stretched to that size. What the logical screen shows is the backdrop's
+// own; the art shows only where the window has room beyond it.
+struct Surround {
+  std::string_view backdrop;
+  std::string_view art;
+  int margin_x;
+  int margin_y;
+};
+std::span<const Surround> surrounds();
 // Index into image_table(), or -1 when no image has that name.
 int find_image(std::string_view name);
 

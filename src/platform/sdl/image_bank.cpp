@@ -220,6 +220,17 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
   return box;
 }
 
+void ImageBank::draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect& dst) {
+  if (dst.w <= 0 || dst.h <= 0) return;
+  // At scale 1 nothing is prescaled: the texture is the file's pixels.
+  Image* img = ready(image, renderer, 1);
+  if (!img) return;
+  SDL_SetTextureScaleMode(img->texture.get(), SDL_ScaleModeLinear);
+  const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
+  const SDL_Rect src{0, 0, info.width, info.height};
+  SDL_RenderCopy(renderer, img->texture.get(), &src, &dst);
+}
+
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
                      double y, double xscale, double yscale) {
   if (xscale == 0 || yscale == 0) return;

@@ -57,6 +57,10 @@ class ImageBank {
   void draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x, double y,
             double xscale, double yscale);
 
+  // Frame 0 of image `image` stretched smoothly over `dst` (output pixels):
+  // art made to be drawn scaled up (a screen's surround), never prescaled.
+  void draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect& dst);
+
   // The output pixels such a draw may touch (empty when it draws nothing), and
   // whether it is a plain copy, which drawn clipped gives exactly the pixels
   // it gives drawn whole, and whether it is an opaque one, which hides all

@@ -104,6 +104,14 @@ std::size_t hash_of(const DrawCommand& command) {
 void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
                    std::vector<std::string>& problems) {
   images_.load(renderer, asset_dir / "images", problems);
+  surround_by_image_.assign(keno::image_table().size(), SurroundArt{});
+  for (const keno::Surround& s : keno::surrounds()) {
+    const int backdrop = keno::find_image(s.backdrop);
+    const int art = keno::find_image(s.art);
+    if (backdrop >= 0 && art >= 0)
+      surround_by_image_[static_cast<std::size_t>(backdrop)] = {art, s.margin_x, s.margin_y};
+  }
+  bars_shown_ = -2;
   text_.load(asset_dir / "fonts", problems);
   SDL_RendererInfo info;
   keeps_picture_ =
@@ -125,6 +133,7 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
   images_.load(renderer, asset_dir / "images", problems);
   images_.finish_checks(problems);
   window_valid_ = false;
+  bars_shown_ = -2;
   forget_kept_areas();
 }
 
@@ -184,7 +193,48 @@ void Painter::draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand
 }
 
 void Painter::paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame) {
+  // Into another target than the window: its bars are not the window's.
+  bars_shown_ = -2;
   paint_whole(renderer, vp, frame, 0);
+  bars_shown_ = -2;
+}
+
+int Painter::surround_of(const DisplayList& frame) const {
+  const auto& commands = frame.commands();
+  if (commands.empty()) return -1;
+  const auto* first = std::get_if<ImageDraw>(&commands.front());
+  if (!first || first->x != 0 || first->y != 0 || first->xscale != 1 || first->yscale != 1 ||
+      first->image < 0 || static_cast<std::size_t>(first->image) >= surround_by_image_.size())
+    return -1;
+  return first->image;
+}
+
+void Painter::paint_bars(SDL_Renderer* renderer, const Viewport& vp, int backdrop) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const SDL_Rect bars[] = {{0, 0, vp.x, h},
+                           {vp.x + vp.w, 0, w - vp.x - vp.w, h},
+                           {vp.x, 0, vp.w, vp.y},
+                           {vp.x, vp.y + vp.h, vp.w, h - vp.y - vp.h}};
+  const SurroundArt art =
+      backdrop >= 0 ? surround_by_image_[static_cast<std::size_t>(backdrop)] : SurroundArt{};
+  // The art at the picture's own scale, lined up with it: the backdrop's
+  // rays and bands go on across the edge. Beyond the art, black.
+  const SDL_Rect dst{
+      static_cast<int>(std::lround(vp.x - art.margin_x * vp.scale)),
+      static_cast<int>(std::lround(vp.y - art.margin_y * vp.scale)),
+      static_cast<int>(std::lround((keno::screen_width + 2.0 * art.margin_x) * vp.scale)),
+      static_cast<int>(std::lround((keno::screen_height + 2.0 * art.margin_y) * vp.scale))};
+  for (const SDL_Rect& bar : bars) {
+    if (empty(bar)) continue;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &bar);
+    if (art.art < 0) continue;
+    SDL_RenderSetClipRect(renderer, &bar);
+    images_.draw_stretched(renderer, art.art, dst);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void Painter::paint_whole(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
@@ -193,20 +243,23 @@ void Painter::paint_whole(SDL_Renderer* renderer, const Viewport& vp, const Disp
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  const int backdrop = surround_of(frame);
+  const bool same_bars = bars_shown_ == backdrop && vp.x == bars_vp_.x && vp.y == bars_vp_.y &&
+                         vp.w == bars_vp_.w && vp.h == bars_vp_.h && vp.scale == bars_vp_.scale;
   if (seen_from == 0 || vp.w <= 0 || vp.h <= 0) {
     SDL_RenderClear(renderer);
+    paint_bars(renderer, vp, backdrop);
     seen_from = 0;
   } else {
-    // The picture is covered: only the bars beside it are cleared.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    const SDL_Rect bars[] = {{0, 0, vp.x, h},
-                             {vp.x + vp.w, 0, w - vp.x - vp.w, h},
-                             {vp.x, 0, vp.w, vp.y},
-                             {vp.x, vp.y + vp.h, vp.w, h - vp.y - vp.h}};
-    for (const SDL_Rect& bar : bars)
-      if (!empty(bar)) SDL_RenderFillRect(renderer, &bar);
+    // The picture is covered: only the bars beside it are painted, and only
+    // when they would show something else.
+    if (!same_bars) paint_bars(renderer, vp, backdrop);
     --seen_from;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  if (keeps_picture_) {
+    bars_shown_ = backdrop;
+    bars_vp_ = vp;
   }
   if (vp.w > 0 && vp.h > 0) {
     const SDL_Rect clip{vp.x, vp.y, vp.w, vp.h};
@@ -387,6 +440,7 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
   // Kept areas are pixels of this window at this size.
   if (!same_place) forget_kept_areas();
   const bool in_part = !whole && keeps_picture_ && same_place && vp.w > 0 && vp.h > 0;
+  if (whole) bars_shown_ = -2;
   if (!in_part) {
     for (std::size_t k = 0; k < commands.size(); ++k) boxes_[k] = bounds(renderer, vp, commands[k]);
   }

@@ -25,6 +25,8 @@
 #include "platform/sdl/display_list.hpp"
 #include "platform/sdl/image_bank.hpp"
 #include "platform/sdl/text_cache.hpp"
+#include "runtime/frame.hpp"
+#include "runtime/image_table.hpp"
 
 namespace keno::sdl {
 
@@ -46,8 +48,8 @@ class Painter {
   // painted (the first frame: they are its launch's longest wait).
   void prefetch(const DisplayList& frame);
 
-  // Clears the target to black (the letterbox bars) and paints the frame
-  // inside `vp`, clipped to it.
+  // Paints the frame inside `vp`, clipped to it, and the bars beside it:
+  // the screen's surround where its backdrop has one, else black.
   void paint(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame);
 
   // Paints the frame into the window (the current target must be the
@@ -92,6 +94,10 @@ class Painter {
   // the whole picture and those before it are not painted.
   void paint_whole(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                    std::size_t seen_from);
+  // The image drawn in the bars beside `frame`, -1 for black: the surround
+  // of the backdrop it draws first over the whole logical screen.
+  int surround_of(const DisplayList& frame) const;
+  void paint_bars(SDL_Renderer* renderer, const Viewport& vp, int surround);
   void paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                   const SDL_Rect& area);
   void keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::size_t key,
@@ -100,6 +106,15 @@ class Painter {
 
   ImageBank images_;
   TextCache text_;
+  struct SurroundArt {
+    int art = -1;
+    int margin_x = 0, margin_y = 0;
+  };
+  std::vector<SurroundArt> surround_by_image_;  // by image-table index
+  // What the window's bars show, where its picture is kept: painted again
+  // only when that changes.
+  int bars_shown_ = -2;  // -2: not known
+  Viewport bars_vp_;
   bool keeps_picture_ = false;  // the renderer's window keeps its picture between presents
   // The last frame painted into the window, where and its boxes.
   DisplayList window_frame_;

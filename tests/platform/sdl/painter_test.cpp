@@ -242,8 +242,85 @@ TEST_P(WindowPicture, TheWinShowsPicturesAreDecodedAheadOfTheShowOnly) {
   EXPECT_FALSE(images.holds(shown[0]) || images.holds(shown[1])) << "held long after the show";
 }
 
+// A window of another shape than the game's: beside the picture, each
+// screen's own art goes on to the window's edges, lined up with the picture,
+// and the picture itself is what a window of the game's own shape shows.
+TEST_P(WindowPicture, TheBarsShowTheScreensArtGoingOnBeyondThePicture) {
+  SDL_Renderer* renderer = SDL_GetRenderer(game_->window());
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
+  if (vp.x == 0 && vp.y == 0) GTEST_SKIP() << "no bars at this size";
+
+  const auto check = [&](const std::string& screen) {
+    const std::vector<Uint32> window = window_pixels();
+    // The same frame painted alone, at the window's scale.
+    keno::sdl::TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_TARGET, vp.w, vp.h));
+    ASSERT_TRUE(target) << SDL_GetError();
+    ASSERT_EQ(SDL_SetRenderTarget(renderer, target.get()), 0) << SDL_GetError();
+    game_->painter().paint(renderer, {0, 0, vp.w, vp.h, vp.scale}, game_->painter().window_frame());
+    std::vector<Uint32> alone(static_cast<std::size_t>(vp.w) * static_cast<std::size_t>(vp.h));
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, alone.data(), vp.w * 4),
+        0);
+    SDL_SetRenderTarget(renderer, nullptr);
+    const auto at = [&](int x, int y) { return window[static_cast<std::size_t>(y) * w + x]; };
+    std::size_t differ = 0;
+    for (int y = 0; y < vp.h; ++y)
+      for (int x = 0; x < vp.w; ++x)
+        differ += ((at(vp.x + x, vp.y + y) ^ alone[static_cast<std::size_t>(y) * vp.w + x]) &
+                   0xFFFFFF) != 0;
+    EXPECT_EQ(differ, 0u) << screen << ": the picture differs from the same frame painted alone";
+
+    // Across the edge the art goes on in the colours of the picture's own
+    // edge, a band as a band and the glass as the glass: compared in runs of
+    // 16 pixels along the edge, since the art is smooth where the picture
+    // has stars and sharp rules.
+    const bool sides = vp.x > 0;
+    const int along = sides ? vp.h : vp.w;
+    std::size_t black = 0, off = 0, runs = 0;
+    for (int from = 0; from + 16 <= along; from += 16) {
+      long bar[3] = {0, 0, 0}, edge[3] = {0, 0, 0};
+      for (int k = from; k < from + 16; ++k) {
+        const Uint32 b = sides ? at(vp.x - 2, vp.y + k) : at(vp.x + k, vp.y - 2);
+        const Uint32 e = sides ? at(vp.x, vp.y + k) : at(vp.x + k, vp.y);
+        black += (b & 0xFFFFFF) == 0;
+        for (int c = 0; c < 3; ++c) {
+          bar[c] += (b >> (8 * c)) & 255;
+          edge[c] += (e >> (8 * c)) & 255;
+        }
+      }
+      ++runs;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(bar[c] - edge[c]) > 16 * 12) {
+          ++off;
+          break;
+        }
+    }
+    EXPECT_EQ(black, 0u) << screen << ": black in the bars";
+    // Above and below, the tube's gold cap meets the dark well: the art goes
+    // on from the backdrop, not from the objects drawn on it.
+    EXPECT_LE(off, sides ? runs / 20 : runs / 8)
+        << screen << ": the art beside the picture does not go on from it";
+  };
+
+  for (int f = 0; f < 5; ++f) frame();
+  check("title");
+  touch("Info");
+  frame();
+  frame();
+  check("help");
+  touch("Return");
+  frame();
+  touch("Play");
+  frame();
+  frame();
+  check("play");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
                          ::testing::Values(std::pair{960, 640}, std::pair{1280, 720},
-                                           std::pair{1920, 1280}));
+                                           std::pair{1920, 1280}, std::pair{800, 720}));
 
 }  // namespace
