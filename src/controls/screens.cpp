@@ -2,6 +2,7 @@
 
 #include "ads/ad_break.hpp"
 #include "controls/bet_buttons.hpp"
+#include "controls/focus.hpp"
 #include "controls/options.hpp"
 #include "controls/save_notice.hpp"
 #include "controls/stats_screen.hpp"
@@ -22,6 +23,9 @@ namespace keno {
 namespace {
 
 constexpr int denominations[] = {1, 2, 5, 10, 25, 50, 100};
+
+constexpr int keys_font = 2;
+constexpr std::uint32_t keys_colour = 0xB4C3FF;  // pale, like the other footnotes
 
 void build_title(World& world) {
   world.create<Backdrop>("bg_title");
@@ -110,6 +114,10 @@ void ControllerHelp::on_update(Context& ctx) {
 
 void ControllerHelp::on_draw(Context& ctx, Canvas& canvas) {
   draw_help_text(ctx, canvas);
+  // The keys are no part of the help text: a line of their own in the free
+  // space beneath it.
+  canvas.text({std::string(keys_help_text()), keys_font, layout::centre_x, layout::help_keys_y,
+               keys_colour, Align::Centre, 1, 1});
 }
 
 ControllerGame::ControllerGame() : Object("ControllerGame") {

@@ -107,6 +107,7 @@ constexpr double return_x = 380, return_y = 560;
 // stats screen's own buttons stand in the same row.
 constexpr double stats_x = 700, stats_prev_x = 60, stats_next_x = 700;
 constexpr double help_y1 = 112, help_y2 = 212, help_y3 = 312, help_y4 = 392;
+constexpr double help_keys_y = 478;  // the keys, beneath the help text
 
 // Ad break.
 constexpr double summary_y = 230, summary_pitch = 40;

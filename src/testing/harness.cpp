@@ -44,6 +44,7 @@ void Harness::step(bool back, const std::vector<std::pair<double, double>>& touc
   input.back = back;
   for (const auto& [x, y] : touches) input.touches.push_back({x, y});
   app_->frame(input, *canvas_);
+  focus_.after_frame(app_->context());
   ++frames_run_;
 }
 
@@ -67,6 +68,7 @@ bool Harness::touch(std::string_view name) {
 }
 
 void Harness::touch_at(double x, double y) {
+  focus_.touched();
   step(false, {{x, y}});
 }
 
@@ -195,6 +197,14 @@ keno::ScreenInfo Harness::describe() {
 
 std::string Harness::describe_json() {
   return app_->describe_json();
+}
+
+void Harness::press(keno::KeyCommand command) {
+  keno::FrameInput input;
+  focus_.press(command, app_->context(), input);
+  app_->frame(input, *canvas_);
+  focus_.after_frame(app_->context());
+  ++frames_run_;
 }
 
 keno::App& Harness::app() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/focus.hpp"
 #include "controls/screen_description.hpp"
 #include "runtime/frame.hpp"
 #include "runtime/services.hpp"
@@ -101,6 +102,10 @@ class Harness {
   std::vector<keno::ControlInfo> controls();
   keno::ScreenInfo describe();
   std::string describe_json();
+  // A key or a gamepad button (controls/focus.hpp): it moves the focus, or
+  // becomes the touch or the back key it stands for; one frame runs.
+  void press(keno::KeyCommand command);
+  const keno::Focus& focus() const { return focus_; }
 
  private:
   void step(bool back, const std::vector<std::pair<double, double>>& touches);
@@ -116,6 +121,7 @@ class Harness {
   std::unique_ptr<keno::App> app_;
   std::vector<std::vector<std::string>> save_log_;
   std::uint64_t frames_run_ = 0;
+  keno::Focus focus_;
 };
 
 }  // namespace keno::testing

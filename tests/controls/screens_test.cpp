@@ -8,6 +8,7 @@
 
 #include "ads/ad_break.hpp"
 #include "controls/app.hpp"
+#include "controls/focus.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -247,7 +248,10 @@ TEST(HelpText, FourCentredParagraphsInTheirColoursTopToBottom) {
        "ending supply of credits, FREE and UNLIMITED forever."},
   };
   const auto& texts = g.h.texts();
-  ASSERT_EQ(texts.size(), 4u);
+  // The keys' line is an addition beneath the help text, nothing of it.
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[4].text, keno::keys_help_text());
+  EXPECT_GT(texts[4].y, texts[3].y + 3 * 18);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(texts[i].text, expected[i].text);
     EXPECT_EQ(texts[i].colour, expected[i].colour) << i;

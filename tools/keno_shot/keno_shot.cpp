@@ -20,6 +20,11 @@
 //                    StartRoll, ...) and run one frame; fails when not on screen
 //   tap:X,Y          touch the logical point (X, Y) and run one frame
 //   back             press the back key (Escape) and run one frame
+//   key:NAME         press a key by its SDL name (Tab, Shift+Tab, Return,
+//                    Space, Left, Up, Backspace, s, q, ...) and run one frame
+//   pad:NAME         press a gamepad button by its SDL name (a, b, start,
+//                    dpup, dpdown, dpleft, dpright) and run one frame
+//   focus            print the control the keyboard's focus is on
 //   finger:X,Y       a finger on a touch screen at the logical point (X, Y):
 //                    the finger event and SDL's mouse echo of it; one frame
 //   click:PX,PY      a left click at window pixel (PX, PY), bars included;
@@ -228,6 +233,39 @@ void press_back(keno::sdl::SdlGame& game) {
   game.run_frames(1);
 }
 
+// A key pressed, as SDL delivers it: "Shift+Tab" holds Shift down.
+bool press_key(keno::sdl::SdlGame& game, std::string_view name) {
+  Uint16 mod = KMOD_NONE;
+  if (starts_with(name, "Shift+")) {
+    mod = KMOD_LSHIFT;
+    name.remove_prefix(6);
+  }
+  const SDL_Keycode sym = SDL_GetKeyFromName(std::string(name).c_str());
+  if (sym == SDLK_UNKNOWN) return false;
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  event.key.keysym.mod = mod;
+  game.handle_event(event);
+  game.run_frames(1);
+  return true;
+}
+
+bool press_pad(keno::sdl::SdlGame& game, std::string_view name) {
+  const SDL_GameControllerButton button =
+      SDL_GameControllerGetButtonFromString(std::string(name).c_str());
+  if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERBUTTONDOWN;
+  event.cbutton.button = static_cast<Uint8>(button);
+  event.cbutton.state = SDL_PRESSED;
+  game.handle_event(event);
+  game.run_frames(1);
+  return true;
+}
+
 void print_number(const char* name, double v) {
   std::printf("%s=%.17g\n", name, v);
 }
@@ -311,6 +349,12 @@ int main(int argc, char** argv) {
       tap(game, x, y);
     } else if (verb == "back") {
       press_back(game);
+    } else if (verb == "key") {
+      if (!press_key(game, arg)) return fail("key: no key named " + std::string(arg));
+    } else if (verb == "pad") {
+      if (!press_pad(game, arg)) return fail("pad: no gamepad button named " + std::string(arg));
+    } else if (verb == "focus") {
+      std::printf("focus=%s\n", game.focus().focused().c_str());
     } else if (verb == "finger") {
       double x = 0, y = 0;
       if (std::sscanf(std::string(arg).c_str(), "%lf,%lf", &x, &y) != 2)

@@ -68,6 +68,10 @@ bool SdlGame::init() {
   }
   sdl_ready_ = true;
   settle_sdl_before_threads();
+  // A gamepad is welcome, not needed: a build or a machine without them
+  // plays on.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) open_gamepad(i);
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
     report(std::string("cannot read PNG images: ") + IMG_GetError());
     return false;
@@ -151,6 +155,8 @@ void SdlGame::shutdown() {
   // Textures go before their renderer.
   painter_ = Painter{};
   renderer_.reset();
+  for (SDL_GameController* pad : gamepads_) SDL_GameControllerClose(pad);
+  gamepads_.clear();
   window_.reset();
   if (!sdl_ready_) return;
   TTF_Quit();
@@ -223,9 +229,12 @@ void SdlGame::run_frames(int count) {
     // Only the last frame of a batch is seen; the others need not draw.
     if (i < count - 1) {
       app_->frame(input, unseen_);
+      focus_.after_frame(app_->context());
       continue;
     }
     app_->frame(input, frame_);
+    focus_.after_frame(app_->context());
+    focus_.draw_ring(app_->context(), frame_);
     // Most of the time the screen stands still: a frame drawn exactly as the
     // one on show is not painted again.
     if (!(frame_ == painter_.window_frame())) changed_ = true;
@@ -270,6 +279,18 @@ void SdlGame::handle_event(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
       dirty_ = true;
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      open_gamepad(event.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = gamepads_.begin(); it != gamepads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != event.cdevice.which)
+          continue;
+        SDL_GameControllerClose(*it);
+        gamepads_.erase(it);
+        break;
+      }
+      return;
     default:
       break;
   }
@@ -281,10 +302,14 @@ void SdlGame::handle_event(const SDL_Event& event) {
   }
   if (paused()) return;
 
-  const GameInput input = translate_event(event, window_size());
+  const GameInput input = translate_event(event, window_size(), &stick_);
   switch (input.kind) {
     case GameInput::Kind::touch:
+      focus_.touched();
       pending_.touches.push_back({input.x, input.y});
+      return;
+    case GameInput::Kind::command:
+      focus_.press(input.command, app_->context(), pending_);
       return;
     case GameInput::Kind::back:
       pending_.back = true;
@@ -419,6 +444,14 @@ void SdlGame::save_screenshot_to_dir() {
   const std::filesystem::path path =
       next_screenshot_path(options_.screenshot_dir, screenshot_count_);
   if (save_png(path)) std::fprintf(stderr, "keno: saved %s\n", path.c_str());
+}
+
+void SdlGame::open_gamepad(int device) {
+  if (!SDL_IsGameController(device)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  for (SDL_GameController* pad : gamepads_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+  if (SDL_GameController* pad = SDL_GameControllerOpen(device)) gamepads_.push_back(pad);
 }
 
 std::uint64_t SdlGame::clock_seed() {

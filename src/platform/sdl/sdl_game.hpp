@@ -105,6 +105,8 @@ class SdlGame final : public keno::Host {
   bool overlay_active() const;
   // The painter of the window (benchmarks and tests look at its work).
   Painter& painter() { return painter_; }
+  // The keyboard's and the gamepad's focus (its ring is drawn over each frame).
+  const keno::Focus& focus() const { return focus_; }
 
   // keno::Host
   std::uint64_t clock_seed() override;
@@ -119,6 +121,7 @@ class SdlGame final : public keno::Host {
   void paint_into(const Viewport& vp);
   double now_seconds() const;
   void save_screenshot_to_dir();
+  void open_gamepad(int device);
 
   Options options_;
   bool sdl_ready_ = false;
@@ -145,6 +148,9 @@ class SdlGame final : public keno::Host {
   bool overlay_shown_ = false;  // the last present had an overlay over the game
   bool quit_ = false;
   int screenshot_count_ = 0;
+  keno::Focus focus_;
+  StickLatch stick_;
+  std::vector<SDL_GameController*> gamepads_;
 };
 
 }  // namespace keno::sdl

@@ -108,3 +108,109 @@ TEST(PauseState, RunsAgainOnlyWhenEveryReasonHasGone) {
 }
 
 }  // namespace
+
+// ---- The keyboard and the gamepad.
+
+namespace keys {
+
+using Cmd = keno::KeyCommand::Kind;
+
+SDL_Event sym(SDL_Keycode k, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.repeat = repeat;
+  e.key.keysym.sym = k;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event pad(SDL_GameControllerButton b) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(b);
+  return e;
+}
+
+SDL_Event stick(SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = value;
+  return e;
+}
+
+struct KeyCase {
+  const char* what;
+  SDL_Event event;
+  Kind kind;
+  Cmd command = Cmd::activate;
+  char letter = 0;
+};
+
+TEST(TranslateEvent, KeysAndGamepadButtonsBecomeCommands) {
+  const KeyCase cases[] = {
+      {"Tab", sym(SDLK_TAB), Kind::command, Cmd::next},
+      {"Shift+Tab", sym(SDLK_TAB, KMOD_LSHIFT), Kind::command, Cmd::previous},
+      {"Left", sym(SDLK_LEFT), Kind::command, Cmd::left},
+      {"Right", sym(SDLK_RIGHT), Kind::command, Cmd::right},
+      {"Up", sym(SDLK_UP), Kind::command, Cmd::up},
+      {"Down", sym(SDLK_DOWN), Kind::command, Cmd::down},
+      {"Down held down walks on", sym(SDLK_DOWN, KMOD_NONE, 1), Kind::command, Cmd::down},
+      {"Return", sym(SDLK_RETURN), Kind::command, Cmd::activate},
+      {"Enter of the keypad", sym(SDLK_KP_ENTER), Kind::command, Cmd::activate},
+      {"Space", sym(SDLK_SPACE), Kind::command, Cmd::activate},
+      {"Return held down acts once", sym(SDLK_RETURN, KMOD_NONE, 1), Kind::nothing},
+      {"Backspace", sym(SDLK_BACKSPACE), Kind::back},
+      {"S", sym(SDLK_s), Kind::command, Cmd::shortcut, 's'},
+      {"Shift+S", sym(SDLK_s, KMOD_RSHIFT), Kind::command, Cmd::shortcut, 's'},
+      {"Q", sym(SDLK_q), Kind::command, Cmd::shortcut, 'q'},
+      {"E", sym(SDLK_e), Kind::command, Cmd::shortcut, 'e'},
+      {"B", sym(SDLK_b), Kind::command, Cmd::shortcut, 'b'},
+      {"M", sym(SDLK_m), Kind::command, Cmd::shortcut, 'm'},
+      {"X", sym(SDLK_x), Kind::command, Cmd::shortcut, 'x'},
+      {"N", sym(SDLK_n), Kind::command, Cmd::shortcut, 'n'},
+      {"C", sym(SDLK_c), Kind::command, Cmd::shortcut, 'c'},
+      {"S held down acts once", sym(SDLK_s, KMOD_NONE, 1), Kind::nothing},
+      {"Ctrl+C is the system's", sym(SDLK_c, KMOD_LCTRL), Kind::nothing},
+      {"Z", sym(SDLK_z), Kind::nothing},
+      {"pad A", pad(SDL_CONTROLLER_BUTTON_A), Kind::command, Cmd::activate},
+      {"pad B", pad(SDL_CONTROLLER_BUTTON_B), Kind::back},
+      {"pad Start", pad(SDL_CONTROLLER_BUTTON_START), Kind::command, Cmd::shortcut, 's'},
+      {"pad up", pad(SDL_CONTROLLER_BUTTON_DPAD_UP), Kind::command, Cmd::up},
+      {"pad down", pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), Kind::command, Cmd::down},
+      {"pad left", pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), Kind::command, Cmd::left},
+      {"pad right", pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Kind::command, Cmd::right},
+      {"pad X", pad(SDL_CONTROLLER_BUTTON_X), Kind::nothing},
+  };
+  for (const KeyCase& c : cases) {
+    const GameInput in = translate_event(c.event, plain);
+    EXPECT_EQ(in.kind, c.kind) << c.what;
+    if (c.kind != Kind::command || in.kind != Kind::command) continue;
+    EXPECT_EQ(in.command.kind, c.command) << c.what;
+    EXPECT_EQ(in.command.letter, c.letter) << c.what;
+  }
+}
+
+TEST(TranslateEvent, TheStickMovesOncePerPushAndOnlyBackFromTheMiddle) {
+  keno::sdl::StickLatch latch;
+  const auto at = [&](SDL_GameControllerAxis axis, Sint16 v) {
+    return translate_event(stick(axis, v), plain, &latch);
+  };
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_LEFTX, 12000).kind, Kind::nothing);  // not far enough
+  GameInput in = at(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  ASSERT_EQ(in.kind, Kind::command);
+  EXPECT_EQ(in.command.kind, Cmd::right);
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_LEFTX, 32000).kind, Kind::nothing);  // held there
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_LEFTX, 12000).kind, Kind::nothing);  // on its way back
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_LEFTX, 30000).kind, Kind::nothing);  // never reached the middle
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_LEFTX, 0).kind, Kind::nothing);
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_LEFTX, 30000).command.kind, Cmd::right);
+  in = at(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+  ASSERT_EQ(in.kind, Kind::command);
+  EXPECT_EQ(in.command.kind, Cmd::up);
+  EXPECT_EQ(at(SDL_CONTROLLER_AXIS_RIGHTX, 30000).kind, Kind::nothing);
+  // Without a latch the stick is not read.
+  EXPECT_EQ(translate_event(stick(SDL_CONTROLLER_AXIS_LEFTX, -30000), plain).kind, Kind::nothing);
+}
+
+}  // namespace keys

@@ -198,5 +198,20 @@ abc
 18446744073709551616
 TABLE
 
+# 11. A whole game by keys alone, as the window takes them: PLAY by Shift+Tab,
+# BET MAX, four numbers by the arrows and Enter, START by its letter, the
+# offer's BUY by X; the save shows the game, and a key on an absent name fails.
+keys=(key:Shift+Tab focus key:Return frames:2 key:m key:Tab key:Return key:Right key:Return
+      key:Right key:Space key:Down key:Return focus
+      queue:1,2,13,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57 key:s until:Additional
+      queue:3,61,62 key:x gone:BonusFlash frames:2 print:paid print:credit)
+rm -rf "$T/keys"
+"$SHOT" --save "$T/keys" "${keys[@]}" >"$T/out" 2>&1 || fail "keno_shot keys: $(cat "$T/out")"
+grep -qx "focus=Play" "$T/out" && grep -qx "focus=Normal13" "$T/out" && grep -qx "paid=310" "$T/out" ||
+  fail "keno_shot keys: not the game scripted: $(cat "$T/out")"
+grep -qx "wins=1" "$T/keys/savedata.ini" && grep -qx "extrachances=1" "$T/keys/savedata.ini" ||
+  fail "keno_shot keys: the save does not show the game: $(cat "$T/keys/savedata.ini")"
+if "$SHOT" key:NoSuchKey >"$T/out" 2>&1; then fail "key:NoSuchKey passed"; fi
+
 [ $failures -eq 0 ] && echo "all passed"
 exit $((failures > 0))
