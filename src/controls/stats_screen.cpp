@@ -24,17 +24,23 @@ constexpr std::uint32_t orange = 0xFFA040;
 constexpr std::uint32_t pale = 0xB4C3FF;  // the footnotes, as on the title screen
 constexpr std::uint32_t band = 0x0C1640;  // every other row of a table
 
-// The board of a recalled game: a cell's fill and its number's colour.
+// The board of a recalled game: a cell's fill, its number's colour, and the
+// marks that tell the kinds apart without their colours (red, green and
+// orange are one colour to many eyes): a ring round a hit, a dot on a ball
+// drawn that missed, a tag in the corner of an extra ball.
+enum Mark : unsigned { no_mark = 0, ring_mark = 1, dot_mark = 2, tag_mark = 4 };
 struct Look {
   std::uint32_t fill, number;
+  unsigned marks = no_mark;
+  std::uint32_t mark_colour = 0xFFFFFF;
   bool operator==(const Look&) const = default;
 };
 constexpr Look open_look{0x16235E, 0x7F8DC0};
 constexpr Look marked_look{0xFFC628, 0x7A0008};
-constexpr Look hit_look{0xD2141C, 0xFFFFFF};
-constexpr Look drawn_look{0xE6EAF2, 0x101010};
-constexpr Look extra_look{0x2E9E3E, 0xFFFFFF};
-constexpr Look extra_hit_look{0xFF8A1E, 0x1A0A00};
+constexpr Look hit_look{0xD2141C, 0xFFFFFF, ring_mark};
+constexpr Look drawn_look{0xE6EAF2, 0x101010, dot_mark, 0x101010};
+constexpr Look extra_look{0x2E9E3E, 0xFFFFFF, tag_mark | dot_mark};
+constexpr Look extra_hit_look{0xFF8A1E, 0x1A0A00, tag_mark | ring_mark, 0x1A0A00};
 // A number in the lists beside the board, by what it did.
 constexpr std::uint32_t hit_number = 0xFF6A5A;
 constexpr std::uint32_t extra_hit_number = 0xFFA040;
@@ -67,7 +73,8 @@ constexpr double lists_label_x = 330, lists_x = 440, number_pitch = 34;
 constexpr double facts_dy = 26, marks_dy = 52, draw_dy = 78, draw_row2_dy = 100;
 constexpr double extra_dy = 126, paid_dy = 152;
 constexpr double facts_pitch = 146, facts_width = 128;
-constexpr double legend_pitch = 128, legend_box = 14;
+constexpr double legend_pitch = 150;
+constexpr double list_underline_dy = 19;  // below a number of the lists
 
 void put(Canvas& canvas, std::string s, int font, double x, double y, std::uint32_t colour,
          Align align = Align::Left, double scale = 1) {
@@ -199,6 +206,24 @@ std::uint32_t list_colour(const RecalledGame& g, int k) {
   return white;
 }
 
+// A cell of the recalled board (or of the legend) in its look, marks and all.
+void draw_cell(Canvas& canvas, const Look& look, double x, double y, double w, double h) {
+  canvas.rect({x, y, x + w, y + h, look.fill});
+  const std::uint32_t c = look.mark_colour;
+  if (look.marks & ring_mark) {
+    constexpr double t = 2;
+    canvas.rect({x + 1, y + 1, x + w - 1, y + 1 + t, c});
+    canvas.rect({x + 1, y + h - 1 - t, x + w - 1, y + h - 1, c});
+    canvas.rect({x + 1, y + 1 + t, x + 1 + t, y + h - 1 - t, c});
+    canvas.rect({x + w - 1 - t, y + 1 + t, x + w - 1, y + h - 1 - t, c});
+  }
+  if (look.marks & dot_mark) canvas.rect({x + w - 6, y + h - 6, x + w - 2, y + h - 2, c});
+  // A corner cut off in steps, like a folded tag.
+  if (look.marks & tag_mark)
+    for (int step = 0; step < 4; ++step)
+      canvas.rect({x, y + 2 * step, x + 8 - 2 * step, y + 2 * step + 2, c});
+}
+
 void draw_board(const RecalledGame& g, Canvas& canvas, double x0, double y0) {
   canvas.rect({x0 - 3, y0 - 3, x0 + 10 * cell_w + 1, y0 + 8 * cell_h + 1, gold});
   canvas.rect({x0 - 2, y0 - 2, x0 + 10 * cell_w, y0 + 8 * cell_h, 0x02040F});
@@ -207,7 +232,7 @@ void draw_board(const RecalledGame& g, Canvas& canvas, double x0, double y0) {
   for (int k = 1; k <= 80; ++k) {
     const double x = x0 + ((k - 1) % 10) * cell_w, y = y0 + ((k - 1) / 10) * cell_h;
     const Look look = look_of(g, k);
-    canvas.rect({x, y, x + cell_w - cell_gap, y + cell_h - cell_gap, look.fill});
+    draw_cell(canvas, look, x, y, cell_w - cell_gap, cell_h - cell_gap);
     put(canvas, number_text(k), label_font, x + (cell_w - cell_gap) / 2,
         y + (cell_h - cell_gap - number_h) / 2 - 1, look.number, Align::Centre, board_number_scale);
   }
@@ -216,9 +241,14 @@ void draw_board(const RecalledGame& g, Canvas& canvas, double x0, double y0) {
 template <class It>
 void draw_numbers(const RecalledGame& g, Canvas& canvas, It first, It last, double y) {
   int i = 0;
-  for (It it = first; it != last; ++it, ++i)
-    put(canvas, number_text(*it), value_font, lists_x + number_pitch * i + number_pitch / 2, y,
-        list_colour(g, *it), Align::Centre);
+  for (It it = first; it != last; ++it, ++i) {
+    const double x = lists_x + number_pitch * i + number_pitch / 2;
+    const std::uint32_t colour = list_colour(g, *it);
+    put(canvas, number_text(*it), value_font, x, y, colour, Align::Centre);
+    // A hit is underlined as well as coloured.
+    if (colour != white)
+      canvas.rect({x - 9, y + list_underline_dy, x + 9, y + list_underline_dy + 2, colour});
+  }
 }
 
 void draw_recalled(const RecalledGame& g, int number, Canvas& canvas, double y0) {
@@ -265,8 +295,9 @@ void draw_legend(Canvas& canvas) {
                                    {"EXTRA HIT", extra_hit_look}};
   double x = left;
   for (const Item& item : items) {
-    canvas.rect({x, footer_y + 2, x + legend_box, footer_y + 2 + legend_box, item.look.fill});
-    put(canvas, item.name, label_font, x + legend_box + 6, footer_y, white);
+    // A cell as the boards show it, marks and all.
+    draw_cell(canvas, item.look, x, footer_y, cell_w - cell_gap, cell_h - cell_gap);
+    put(canvas, item.name, label_font, x + cell_w + 4, footer_y + 1, white);
     x += legend_pitch;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -213,6 +214,45 @@ TEST_F(ThreeGames, TheBoardOfARecalledGameShowsEachKindOfCellInItsOwnLook) {
   for (long l : looks) EXPECT_GE(l, 0);
   std::sort(looks.begin(), looks.end());
   EXPECT_EQ(std::adjacent_find(looks.begin(), looks.end()), looks.end()) << "two kinds look alike";
+}
+
+// The kinds differ by the marks inside their cells too, not by colour alone:
+// every kind that a ball touched has a pattern of marks of its own.
+TEST_F(ThreeGames, TheBoardsKindsDifferByTheirMarksAsWellAsTheirColours) {
+  open_stats(t.h);
+  t.h.touch("StatsNext");
+  t.h.frame();
+  const auto& texts = t.h.texts();
+  const auto& rects = t.h.rects();
+  // The rectangles drawn inside a number's cell, from the cell's corner.
+  const auto marks_of = [&](int number) {
+    std::vector<std::array<double, 4>> marks;
+    for (const TextDraw& u : texts) {
+      if (u.text != std::to_string(number) || u.xscale >= 1) continue;
+      const keno::RectDraw* cell = nullptr;
+      for (const keno::RectDraw& r : rects)
+        if (u.x > r.x1 && u.x < r.x2 && u.y > r.y1 && u.y < r.y2 &&
+            (!cell || (r.x2 - r.x1) < (cell->x2 - cell->x1)))
+          cell = &r;
+      if (!cell) break;
+      for (const keno::RectDraw& r : rects)
+        if (&r != cell && r.x1 >= cell->x1 && r.x2 <= cell->x2 && r.y1 >= cell->y1 &&
+            r.y2 <= cell->y2 && r.colour != cell->colour)
+          marks.push_back({r.x1 - cell->x1, r.y1 - cell->y1, r.x2 - cell->x1, r.y2 - cell->y1});
+      break;
+    }
+    std::sort(marks.begin(), marks.end());
+    return marks;
+  };
+  // As above: 8 a hit, 7 an extra hit, 1 an extra ball, 40 drawn.
+  const auto hit = marks_of(8), extra_hit = marks_of(7), extra = marks_of(1), drawn = marks_of(40);
+  EXPECT_EQ(marks_of(9), hit);
+  EXPECT_EQ(marks_of(41), drawn);
+  EXPECT_TRUE(marks_of(80).empty());
+  std::vector<std::vector<std::array<double, 4>>> kinds = {hit, extra_hit, extra, drawn};
+  for (const auto& k : kinds) EXPECT_FALSE(k.empty());
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(std::adjacent_find(kinds.begin(), kinds.end()), kinds.end()) << "two kinds share marks";
 }
 
 TEST(StatsScreen, TheTenSpotCountsWithTheGamesOfOneToThreeHitsAsTheRest) {
