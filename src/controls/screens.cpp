@@ -27,6 +27,12 @@ constexpr int denominations[] = {1, 2, 5, 10, 25, 50, 100};
 constexpr int keys_font = 2;
 constexpr std::uint32_t keys_colour = 0xB4C3FF;  // pale, like the other footnotes
 
+// A draw left unfinished (its balls falling, its offer open) is over.
+void leave_play_screen(Context& ctx) {
+  ctx.host.draw_ends();
+  leave_for_title(ctx);
+}
+
 void build_title(World& world) {
   world.create<Backdrop>("bg_title");
   world.create<Controller>();
@@ -130,7 +136,7 @@ void ControllerGame::on_screen_start(Context& ctx) {
 
 void ControllerGame::on_update(Context& ctx) {
   if (!ctx.world.back_pressed()) return;
-  leave_for_title(ctx);
+  leave_play_screen(ctx);
 }
 
 void ControllerGame::on_draw(Context& ctx, Canvas& canvas) {
@@ -192,7 +198,7 @@ HomeButton::HomeButton() : Object("HomeButton") {
 void HomeButton::on_touch(Context& ctx) {
   if (ad_break_shown(ctx)) return;
   play_if_music(ctx, "MenuSelect");
-  leave_for_title(ctx);
+  leave_play_screen(ctx);
 }
 
 }  // namespace keno

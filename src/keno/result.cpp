@@ -123,6 +123,7 @@ void on_game_result(Context& ctx, Object& start_roll) {
     return;
   }
   record_loss(ctx, 0);
+  ctx.host.draw_ends();
   start_roll.set_timer(StartRoll::plain_loss_end, 1);
 }
 
@@ -136,6 +137,7 @@ void on_settlement(Context& ctx, Object&) {
   ctx.world.remove_all("BonusFlash");
   s.waitingbonus = 0;
   if (s.paid > 0) s.sessionmoney += s.paid * s.denom2;
+  ctx.host.draw_ends();
 }
 
 }  // namespace keno

@@ -68,6 +68,7 @@ void StartRoll::on_touch(Context& ctx) {
   }
   s.z.fill(0);
   s.ispicking = 1;
+  ctx.host.draw_begins();
   if (s.credit < 50) s.credit += 500;
   const double stake = s.bet * s.denom2;
   s.credit -= stake;

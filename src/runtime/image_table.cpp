@@ -23,9 +23,9 @@ std::vector<ImageInfo> build_table() {
   }();
   std::vector<ImageInfo> table = {
       // Backgrounds of the three screens.
-      {"bg_title", 1, 960, 640},
-      {"bg_help", 1, 960, 640},
-      {"bg_play", 1, 960, 640},
+      {"bg_title", 1, 960, 640, Residency::Screen},
+      {"bg_help", 1, 960, 640, Residency::Screen},
+      {"bg_play", 1, 960, 640, Residency::Screen},
       // Play screen.
       {"wheel", 8, 54, 52},
       {"tube", 1, 96, 600},
@@ -40,22 +40,23 @@ std::vector<ImageInfo> build_table() {
       {"sound", 2, 96, 48},
       {"home", 1, 96, 48},
       {"openlong", 1, 300, 32},
-      {"bonusflash", 4, 200, 96},
+      {"bonusflash", 4, 200, 96, Residency::AroundDraw},
       {"cancel", 1, 130, 64},
       {"buy", 6, 130, 64},
       {"extraball", 2, 52, 52},
       {"extraballface", 8, 44, 44},
-      {"crown", 1, 860, 100},
-      {"sAlien", 8, 860, 100},
+      // The result marker, shown once a draw is over.
+      {"crown", 1, 860, 100, Residency::AroundDraw},
+      {"sAlien", 8, 860, 100, Residency::AroundDraw},
       // The win show over the play screen: banner (two frames per tier),
       // digits 0-9 and a comma, glints, coins, the light behind the banner.
-      {"winbanner", 6, 440, 176},
-      {"windigits", 11, 34, 48},
-      {"winsparkle", 6, 36, 36},
-      {"wincoin", 8, 32, 32},
-      {"winrays", 4, 480, 264},
+      {"winbanner", 6, 440, 176, Residency::AroundDraw},
+      {"windigits", 11, 34, 48, Residency::AroundDraw},
+      {"winsparkle", 6, 36, 36, Residency::AroundDraw},
+      {"wincoin", 8, 32, 32, Residency::AroundDraw},
+      {"winrays", 4, 480, 264, Residency::AroundDraw},
       // Ad break.
-      {"adtransparent", 1, 960, 640},
+      {"adtransparent", 1, 960, 640, Residency::Screen},
       {"adcontinue", 1, 240, 48},
       {"adspinner", 12, 64, 64},
       // Title and help screens.
@@ -71,15 +72,15 @@ std::vector<ImageInfo> build_table() {
       {"de50", 2, 100, 64},
       {"de100", 2, 100, 64},
       // The stats screen and its way in from the help screen.
-      {"bg_stats", 1, 960, 640},
+      {"bg_stats", 1, 960, 640, Residency::Screen},
       {"stats", 1, 200, 60},
       {"pageprev", 2, 200, 60},
       {"pagenext", 2, 200, 60},
       // Each screen's backdrop as it goes on beyond the 960 x 640 (see
       // surrounds()), at a quarter of its size.
-      {"surround_title", 1, 390, 320},
-      {"surround_panel", 1, 390, 320},
-      {"surround_play", 1, 390, 320},
+      {"surround_title", 1, 390, 320, Residency::Screen},
+      {"surround_panel", 1, 390, 320, Residency::Screen},
+      {"surround_play", 1, 390, 320, Residency::Screen},
   };
   for (const auto& name : cell_names) table.push_back({name, 4, 54, 52});
   for (const auto& name : ball_names) table.push_back({name, 1, 40, 40});

@@ -3,16 +3,30 @@
 // `frames` frames of width x height each, and checks it against this table.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace keno {
+
+// When the game may draw an image, which is when a host that holds images
+// (decoded pixels, textures) needs it held: the game's decision, stated with
+// each image, so that no host guesses it from the image's size or name.
+enum class Residency : std::uint8_t {
+  Always,      // any time: held from its first draw on
+  Screen,      // while the screen that shows it is on (a background): held
+               // while it is drawn, let go a while after
+  AroundDraw,  // during a draw and the show after it: held from the moment a
+               // draw begins (Host::draw_begins) until a while after it ends
+               // and nothing draws it
+};
 
 struct ImageInfo {
   std::string_view name;
   int frames;
   int width;
   int height;
+  Residency residency = Residency::Always;
 };
 
 std::span<const ImageInfo> image_table();

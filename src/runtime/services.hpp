@@ -119,6 +119,13 @@ class Host {
   // A seed that differs from one launch to the next.
   virtual std::uint64_t clock_seed() = 0;
   virtual void quit() = 0;
+  // A draw has begun (START): its balls fall, and its result and its show
+  // follow within seconds. A host that holds images only while they may be
+  // drawn holds those of Residency::AroundDraw from here on.
+  virtual void draw_begins() {}
+  // The draw's game is over (settled, lost, or left on the way out of the
+  // play screen): its images may go once nothing draws them.
+  virtual void draw_ends() {}
 };
 
 }  // namespace keno

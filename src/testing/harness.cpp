@@ -207,6 +207,10 @@ void Harness::press(keno::KeyCommand command) {
   ++frames_run_;
 }
 
+std::vector<std::string> Harness::take_draw_notices() {
+  return std::exchange(host_->draw_notices, {});
+}
+
 keno::App& Harness::app() {
   return *app_;
 }

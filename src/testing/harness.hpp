@@ -94,6 +94,9 @@ class Harness {
   // the file's name and the step: "creating" (its temporary file), "created",
   // "written", "renamed" (over the file); for tests that kill the game there.
   void set_file_step_hook(std::function<void(std::string_view file, std::string_view step)> hook);
+  // What the game told its host of its draws since the last call, in order:
+  // "begins", "ends".
+  std::vector<std::string> take_draw_notices();
 
   // What the screen says (controls/screen_description.hpp): what was
   // announced since the last call, in order, and the screen's controls in

@@ -65,7 +65,10 @@ class TestHost final : public Host {
   explicit TestHost(std::uint64_t seed) : seed_(seed) {}
   std::uint64_t clock_seed() override { return seed_; }
   void quit() override { quit_requested = true; }
+  void draw_begins() override { draw_notices.emplace_back("begins"); }
+  void draw_ends() override { draw_notices.emplace_back("ends"); }
   bool quit_requested = false;
+  std::vector<std::string> draw_notices;
 
  private:
   std::uint64_t seed_;

@@ -31,9 +31,10 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   renderer_ = other.renderer_;
   software_ = other.software_;
   scaled_for_ = other.scaled_for_;
-  paint_ = other.paint_;
-  show_signal_ = other.show_signal_;
-  show_asked_ = other.show_asked_;
+  frame_ = other.frame_;
+  last_check_ = other.last_check_;
+  draw_on_ = other.draw_on_;
+  draw_ended_ = other.draw_ended_;
   return *this;
 }
 
@@ -61,21 +62,19 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   settings.indexed.assign(table.size(), 0);
   std::vector<std::size_t> ahead;
   for (std::size_t i = 0; i < table.size(); ++i) {
-    images_[i].screen_picture = frame_bytes(table[i]) >= screen_picture_bytes;
-    // A screen picture is expanded into its texture when it is made.
-    settings.indexed[i] = software_ && images_[i].screen_picture;
-    // Without helpers every image is decoded between paints from the start,
-    // a few at a time: none may wait for a show's first frame.
-    images_[i].show_picture = TableDecoder::decodes_beside_frames() && !images_[i].screen_picture &&
-                              picture_bytes(table[i]) >= show_picture_bytes;
-    const std::string_view name = table[i].name;
-    images_[i].announces_show =
-        name.size() > 4 && name.starts_with("ball") && name[4] >= '1' && name[4] <= '9';
-    if (!images_[i].screen_picture && !images_[i].show_picture) ahead.push_back(i);
+    Residency residency = table[i].residency;
+    // Without helpers a picture decoded as a draw begins would cost that
+    // frame: a draw's are decoded between paints from the start and held.
+    if (residency == Residency::AroundDraw && !TableDecoder::decodes_beside_frames())
+      residency = Residency::Always;
+    images_[i].residency = residency;
+    // A screen's picture is expanded into its texture when it is made.
+    settings.indexed[i] = software_ && residency == Residency::Screen;
+    if (residency == Residency::Always) ahead.push_back(i);
   }
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
-  show_signal_ = 0;
-  show_asked_ = false;
+  draw_on_ = false;
+  draw_ended_ = 0;
   decoder_->start_checks();
   checks_pending_ = true;
   // Where they are done at once, their messages come at once.
@@ -86,7 +85,7 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || !decoder_) return nullptr;
   const auto i = static_cast<std::size_t>(image);
   Image& img = images_[i];
-  img.last_use = paint_;
+  img.last_use = frame_;
   if (img.texture) return &img;
   if (img.failed) return nullptr;
   // Declared first, so that it runs once the decoded pixels are gone.
@@ -192,7 +191,7 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
   Box box;
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return box;
   Image& img = images_[static_cast<std::size_t>(image)];
-  img.last_use = paint_;
+  img.last_use = frame_;
   if (img.failed || xscale == 0 || yscale == 0) return box;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int f = ((frame % info.frames) + info.frames) % info.frames;
@@ -291,21 +290,35 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
 }
 
 void ImageBank::end_paint(SDL_Renderer* renderer) {
-  if (!decoder_) return;
-  adopt_decoded(renderer, adopt_per_paint);
-  ++paint_;
+  adopt_decoded(renderer, adopt_at_once);
+}
+
+bool ImageBank::idle(const Image& img) const {
+  switch (img.residency) {
+    case Residency::Always:
+      return false;
+    case Residency::Screen:
+      return frame_ - img.last_use > idle_frames;
+    case Residency::AroundDraw:
+      return !draw_on_ && frame_ - std::max(img.last_use, draw_ended_) > idle_frames;
+  }
+  return false;
+}
+
+void ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen) {
+  frame_ = frame;
+  if (!decoder_ || frame_ - last_check_ < idle_check_frames) return;
+  last_check_ = frame_;
+  for (int image : on_screen)
+    if (image >= 0 && static_cast<std::size_t>(image) < images_.size())
+      images_[static_cast<std::size_t>(image)].last_use = frame_;
   for (std::size_t i = 0; i < images_.size(); ++i) {
     Image& img = images_[i];
-    if (!img.texture) continue;
-    const bool idle_screen = img.screen_picture && paint_ - img.last_use > idle_paints;
-    const bool idle_show =
-        img.show_picture && paint_ - std::max(img.last_use, show_signal_) > show_idle_paints;
-    if (!idle_screen && !idle_show) continue;
+    if (!img.texture || !idle(img)) continue;
     img.texture.reset();
     img.scaled.reset();
-    // A show's picture goes back into the queue ahead, for the next draw.
-    decoder_->forget(i, idle_show);
-    if (idle_show) show_asked_ = false;
+    // A draw's picture goes back into the queue ahead, for the next draw.
+    decoder_->forget(i, img.residency == Residency::AroundDraw);
   }
 }
 
@@ -331,14 +344,17 @@ void ImageBank::prefetch(const std::vector<int>& images) {
   decoder_->prefetch(wanted);
 }
 
-void ImageBank::show_coming() {
-  show_signal_ = paint_;
-  if (show_asked_ || !decoder_) return;
-  show_asked_ = true;
-  std::vector<int> shows;
+void ImageBank::draw_begins() {
+  draw_on_ = true;
+  std::vector<int> wanted;
   for (std::size_t i = 0; i < images_.size(); ++i)
-    if (images_[i].show_picture) shows.push_back(static_cast<int>(i));
-  prefetch(shows);
+    if (images_[i].residency == Residency::AroundDraw) wanted.push_back(static_cast<int>(i));
+  prefetch(wanted);
+}
+
+void ImageBank::draw_ends() {
+  if (draw_on_) draw_ended_ = frame_;
+  draw_on_ = false;
 }
 
 void ImageBank::finish_decoding() {

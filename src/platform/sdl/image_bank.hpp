@@ -1,18 +1,16 @@
 // The images of the image table as textures: assets/images/<name>.png, a
 // horizontal strip of `frames` frames of width x height each.
 //
-// Every image is held once, as its texture. At start only the files' headers
+// Every image is held once, as its texture, for as long as the game's table
+// says it may be drawn (keno::Residency). At start only the files' headers
 // are checked; an image is decoded when it is first drawn, or before that by
-// helper threads (where there are threads), so that the first frame waits
-// only for its own images. Pictures as large as a screen (the backgrounds)
-// are read only when their screen is shown (a few milliseconds, inside the
-// frame) and let go once no frame has drawn them for a while (their screen
-// left).
-//
-// The strips of the win show and the crown (the largest of the other
-// images) show only after a draw: they are decoded ahead once a frame draws
-// a ball, seconds before any result, and let go once neither they nor a
-// ball have been drawn for a while.
+// the platform's decoding scheme (table_decoder.hpp), so that the first frame
+// waits only for its own images. A screen's picture (a background) is read
+// when its screen is shown (a few milliseconds, inside the frame) and let go
+// once it has not been on screen for `idle_frames` of the game's frames,
+// painted or not. A draw's pictures (the win show's, the result marker's) are
+// decoded ahead once the game says a draw begins, seconds before any result,
+// and let go `idle_frames` after it ends once nothing draws them.
 //
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window larger than 960x640 scales every image every frame. There each
@@ -30,6 +28,7 @@
 
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_handles.hpp"
+#include "runtime/image_table.hpp"
 
 namespace keno::sdl {
 
@@ -64,7 +63,7 @@ class ImageBank {
   // The output pixels such a draw may touch (empty when it draws nothing), and
   // whether it is a plain copy, which drawn clipped gives exactly the pixels
   // it gives drawn whole, and whether it is an opaque one, which hides all
-  // that was painted under it. Marks the image as in use for this paint.
+  // that was painted under it.
   struct Box {
     SDL_Rect rect{0, 0, 0, 0};
     bool exact = true;
@@ -73,10 +72,17 @@ class ImageBank {
   Box bounds(const Viewport& vp, int image, int frame, double x, double y, double xscale,
              double yscale);
 
-  // Call once per painted frame: textures are made of some of what the
-  // helpers decoded, and screen pictures no frame has used for `idle_paints`
-  // paints are let go.
+  // Call once per painted frame: textures are made of some of what was
+  // decoded ahead.
   void end_paint(SDL_Renderer* renderer);
+  // Call between frames with the game's frame number and the images of the
+  // frame on screen (in use, whether painted again or not): every
+  // `idle_check_frames` the pictures idle for `idle_frames` are let go.
+  void let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen);
+  // The game's word on its draws (keno::Host): a draw's pictures are decoded
+  // ahead from its beginning and may go once it has ended.
+  void draw_begins();
+  void draw_ends();
   // Makes textures of up to `at_most` images the helpers have decoded, so
   // that none waits for its first draw (call between frames).
   void adopt_decoded(SDL_Renderer* renderer, std::size_t at_most);
@@ -89,39 +95,26 @@ class ImageBank {
   // Images about to be drawn for the first time: the helpers decode them
   // before any other, side by side.
   void prefetch(const std::vector<int>& images);
-  // Whether drawing `image` means a show may come soon (a ball of a draw).
-  bool announces_show(int image) const {
-    return image >= 0 && static_cast<std::size_t>(image) < images_.size() &&
-           images_[static_cast<std::size_t>(image)].announces_show;
-  }
-  // Call once per paint whose frame draws such an image: the show's
-  // pictures are decoded ahead by the helpers.
-  void show_coming();
   // Waits until everything decoded ahead is decoded and made a texture of
   // (benchmarks).
   void finish_decoding();
 
   static constexpr double max_prescale = 2.0;
-  // Images whose frame is this large (decoded) are screen pictures, held only
-  // while in use.
-  static constexpr std::size_t screen_picture_bytes = 2 << 20;
-  static constexpr std::uint64_t idle_paints = 120;
-  // Other images at least this large (all frames, decoded) are show
-  // pictures, held only from a draw's first ball to a while after the show.
-  static constexpr std::size_t show_picture_bytes = 1 << 20;
-  static constexpr std::uint64_t show_idle_paints = 600;
-  static constexpr std::size_t adopt_per_paint = 24;
+  // Two seconds of the game's frames: long enough that a screen left and
+  // entered again, or a draw's show just ended, keeps its pictures.
+  static constexpr std::uint64_t idle_frames = 120;
+  static constexpr std::uint64_t idle_check_frames = idle_frames / 4;
+  // Textures made of what was decoded ahead, at most, between two frames.
+  static constexpr std::size_t adopt_at_once = 16;
 
  private:
   struct Image {
     TexturePtr texture;
     std::vector<char> empty_frames;  // wholly transparent: nothing to draw
     bool opaque = false;             // every pixel opaque, copied unblended
-    bool screen_picture = false;
-    bool show_picture = false;
-    bool announces_show = false;
-    bool failed = false;  // could not be decoded: draws nothing
-    std::uint64_t last_use = 0;
+    keno::Residency residency = keno::Residency::Always;
+    bool failed = false;             // could not be decoded: draws nothing
+    std::uint64_t last_use = 0;      // the last frame that drew it
     TexturePtr scaled;               // at scaled_for_, made when first needed
     int scaled_w = 0, scaled_h = 0;  // of one frame
     bool scale_failed = false;
@@ -131,6 +124,7 @@ class ImageBank {
   // that prescales, its scaled copy is made from the same pixels.
   Image* ready(int image, SDL_Renderer* renderer, double scale);
   bool prescales(double scale) const;
+  bool idle(const Image& img) const;
   void forget_other_scales(double scale);
   void make_scaled(Image& img, int image, SDL_Surface& pixels, SDL_Renderer* renderer);
   Image* prescaled(Image& img, int image, double scale, SDL_Renderer* renderer);
@@ -141,9 +135,10 @@ class ImageBank {
   SDL_Renderer* renderer_ = nullptr;  // of the last load
   bool software_ = false;
   double scaled_for_ = 0;
-  std::uint64_t paint_ = 0;
-  std::uint64_t show_signal_ = 0;  // the last paint that drew a ball
-  bool show_asked_ = false;        // the show pictures are decoded or queued
+  std::uint64_t frame_ = 0;       // the game's, as last told
+  std::uint64_t last_check_ = 0;  // the frame idle pictures were last looked for
+  bool draw_on_ = false;
+  std::uint64_t draw_ended_ = 0;  // the frame the last draw ended
 };
 
 }  // namespace keno::sdl

@@ -139,16 +139,21 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
 
 void Painter::prefetch(const DisplayList& frame) {
   std::vector<int> wanted;
-  bool show_coming = false;
   for (const DrawCommand& command : frame.commands()) {
     const auto* image = std::get_if<ImageDraw>(&command);
-    if (!image) continue;
-    if (!images_.holds(image->image)) wanted.push_back(image->image);
-    show_coming = show_coming || images_.announces_show(image->image);
+    if (image && !images_.holds(image->image)) wanted.push_back(image->image);
   }
-  // A draw has started: its show comes seconds later, decoded by then.
-  if (show_coming) images_.show_coming();
   if (!wanted.empty()) images_.prefetch(wanted);
+}
+
+void Painter::let_go_idle(std::uint64_t frame, const DisplayList& shown) {
+  on_screen_.clear();
+  for (const DrawCommand& command : shown.commands())
+    if (const auto* image = std::get_if<ImageDraw>(&command)) on_screen_.push_back(image->image);
+  // The bars beside the picture show its backdrop's surround.
+  if (const int backdrop = surround_of(shown); backdrop >= 0)
+    on_screen_.push_back(surround_by_image_[static_cast<std::size_t>(backdrop)].art);
+  images_.let_go_idle(frame, on_screen_);
 }
 
 Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
@@ -444,9 +449,9 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
   if (!in_part) {
     for (std::size_t k = 0; k < commands.size(); ++k) boxes_[k] = bounds(renderer, vp, commands[k]);
   }
-  // Every so often every box is asked for again: that marks the images and
-  // texts on screen as in use, so none is let go while it shows, and a box
-  // kept from before its image was decoded is made exact.
+  // Every so often every box is asked for again: that marks the texts on
+  // screen as in use, so none is let go while it shows, and a box kept from
+  // before its image was decoded is made exact.
   const bool reuse_boxes = ++paints_ % box_refresh_paints != 0;
   if (!in_part || !changed_areas(renderer, vp, frame, reuse_boxes, areas)) {
     // Where the renderer keeps the picture, what lies under an opaque

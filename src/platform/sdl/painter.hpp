@@ -47,6 +47,10 @@ class Painter {
   // The frame's images not decoded yet are decoded side by side before it is
   // painted (the first frame: they are its launch's longest wait).
   void prefetch(const DisplayList& frame);
+  // Between the game's frames, `frame` the number of the last, `shown` its
+  // drawing: pictures it has not drawn for a while are let go (see
+  // ImageBank::let_go_idle), whether anything was painted meanwhile or not.
+  void let_go_idle(std::uint64_t frame, const DisplayList& shown);
 
   // Paints the frame inside `vp`, clipped to it, and the bars beside it:
   // the screen's surround where its backdrop has one, else black.
@@ -121,7 +125,8 @@ class Painter {
   std::vector<Box> window_boxes_;
   Viewport window_vp_;
   bool window_valid_ = false;
-  std::vector<Box> boxes_;  // of the frame being painted
+  std::vector<Box> boxes_;      // of the frame being painted
+  std::vector<int> on_screen_;  // the images of the frame shown, when asked
   std::vector<SDL_Rect> painted_;
   bool painted_whole_ = true;
   // An area's pixels as painted by `commands` (those that show there).

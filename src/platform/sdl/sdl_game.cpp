@@ -239,8 +239,10 @@ void SdlGame::run_frames(int count) {
     // one on show is not painted again.
     if (!(frame_ == painter_.window_frame())) changed_ = true;
   }
-  // Between frames there is time to make textures of what was decoded ahead.
-  painter_.images().adopt_decoded(renderer_.get(), 8);
+  // Between frames there is time to make textures of what was decoded ahead,
+  // and to let go of what has not been on screen for a while.
+  painter_.images().adopt_decoded(renderer_.get(), ImageBank::adopt_at_once);
+  painter_.let_go_idle(app_->world().frame_number(), frame_);
 }
 
 void SdlGame::handle_event(const SDL_Event& event) {

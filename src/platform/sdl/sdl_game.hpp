@@ -95,6 +95,9 @@ class SdlGame final : public keno::Host {
   bool save_png(const std::filesystem::path& path, double scale = 1, bool whole_window = false);
   // Paints the kept frame into the window and presents it, as the loop does.
   void present();
+  // The last frame the game drew (the loop presents it when it differs from
+  // the painter's window_frame()).
+  const DisplayList& drawn_frame() const { return frame_; }
   keno::App& app() { return *app_; }
   // savedata.ini on disk; empty when the save is kept in memory only.
   const std::filesystem::path& save_path() const { return save_path_; }
@@ -111,6 +114,8 @@ class SdlGame final : public keno::Host {
   // keno::Host
   std::uint64_t clock_seed() override;
   void quit() override { quit_ = true; }
+  void draw_begins() override { painter_.images().draw_begins(); }
+  void draw_ends() override { painter_.images().draw_ends(); }
 
  private:
   bool incomplete_files(const std::vector<std::string>& problems);

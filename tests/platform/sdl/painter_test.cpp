@@ -185,48 +185,84 @@ TEST_P(WindowPicture, EveryPixelAPresentChangesIsHandedToTheWindow) {
   EXPECT_GT(partial, 100);
 }
 
+// Frames enough for a picture not on screen to be let go, painted or not.
+constexpr std::uint64_t idle_frames =
+    keno::sdl::ImageBank::idle_frames + keno::sdl::ImageBank::idle_check_frames + 1;
+
+// The screens' pictures are held while on screen and let go a while after
+// their screen is left, counted in the game's frames: the stats screen stands
+// still and is never painted again, and the title's and the help screen's
+// pictures go all the same.
 TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   const int title_picture = keno::find_image("bg_title");
+  const int help_picture = keno::find_image("bg_help");
+  const int stats_picture = keno::find_image("bg_stats");
   for (int f = 0; f < 5; ++f) frame();
   const std::vector<Uint32> title = window_pixels();
   keno::sdl::ImageBank& images = game_->painter().images();
   ASSERT_TRUE(images.holds(title_picture));
-  touch("Play");
-  touch("BetOne");
-  // A cell marked and unmarked again and again: every frame changes and is
-  // painted, none of them draws the title's picture.
-  for (std::uint64_t k = 0; k <= keno::sdl::ImageBank::idle_paints; ++k) touch("Normal8");
+  touch("Info");
+  frame();
+  touch("Stats");
+  frame();
+  ASSERT_TRUE(images.holds(stats_picture));
+  const std::uint64_t painted = game_->painter().partial_paints() + game_->painter().whole_paints();
+  for (std::uint64_t k = 0; k < idle_frames; ++k) {
+    game_->run_frames(1);
+    // As the main loop does: a frame like the one on screen is not painted.
+    if (!(game_->painter().window_frame() == game_->drawn_frame())) game_->present();
+  }
+  EXPECT_EQ(game_->painter().partial_paints() + game_->painter().whole_paints(), painted)
+      << "the stats screen was painted again";
   EXPECT_FALSE(images.holds(title_picture));
-  touch("HomeButton");
+  EXPECT_FALSE(images.holds(help_picture));
+  EXPECT_TRUE(images.holds(stats_picture)) << "let go while on screen";
+  touch("StatsReturn");
+  touch("Return");
   for (int f = 0; f < 5; ++f) frame();
   EXPECT_TRUE(images.holds(title_picture));
   EXPECT_TRUE(window_pixels() == title) << "the title screen looks different";
 }
 
-// The win show's pictures are held only around a draw: decoded ahead once
-// its balls fall, before the first frame of the show, and let go a while
-// after no frame has drawn them.
+// A draw's pictures (the win show's, the result marker's) are held only
+// around a draw: decoded ahead once it begins, before the first frame of the
+// show, held as long as its offer stays open, and let go a while after its
+// game is over and no frame draws them.
 TEST_P(WindowPicture, TheWinShowsPicturesAreDecodedAheadOfTheShowOnly) {
   keno::GameState& s = game_->app().state();
   keno::sdl::ImageBank& images = game_->painter().images();
-  const int shown[] = {keno::find_image("winbanner"), keno::find_image("winrays")};
-  const auto holds_all = [&] { return images.holds(shown[0]) && images.holds(shown[1]); };
+  const int shown[] = {keno::find_image("winbanner"), keno::find_image("winrays"),
+                       keno::find_image("crown")};
+  const auto holds_all = [&] {
+    return std::all_of(std::begin(shown), std::end(shown), [&](int i) { return images.holds(i); });
+  };
+  const auto holds_any = [&] {
+    return std::any_of(std::begin(shown), std::end(shown), [&](int i) { return images.holds(i); });
+  };
   touch("Play");
   frame();
   s.speedpick = 3;
   touch("BetOne");
   for (int k : {5, 9, 12, 18, 33, 44, 60, 71}) touch("Normal" + std::to_string(k));
   images.finish_decoding();
-  EXPECT_FALSE(images.holds(shown[0]) || images.holds(shown[1])) << "held before any draw";
+  EXPECT_FALSE(holds_any()) << "held before any draw";
 
   touch("StartRoll");
+  images.finish_decoding();
+  EXPECT_TRUE(holds_all()) << "not decoded ahead as the draw began";
   bool show_seen = false;
   for (int f = 0; f < 3000 && !show_seen; ++f) {
     game_->run_frames(1);
     const auto* show = dynamic_cast<const keno::WinShow*>(game_->app().world().find("WinShow"));
     if (show && show->age() >= 0) {
       show_seen = true;
-      EXPECT_TRUE(holds_all()) << "not decoded before the show's first frame";
+      EXPECT_TRUE(holds_all()) << "let go before the show's first frame";
+    }
+    // A long offer: nothing painted, the draw not over.
+    if (game_->app().world().find("CancelAdditional") && f % 2 == 0) {
+      for (std::uint64_t k = 0; k < idle_frames; ++k) game_->run_frames(1);
+      EXPECT_TRUE(holds_all()) << "let go while the offer was open";
+      touch("CancelAdditional");
     }
     game_->present();
   }
@@ -234,12 +270,10 @@ TEST_P(WindowPicture, TheWinShowsPicturesAreDecodedAheadOfTheShowOnly) {
   frames_until([&] { return s.ispicking == 0; }, 3000);
   EXPECT_TRUE(holds_all());
 
-  // Back on a play screen without balls: every frame changes and is painted,
-  // none draws the show.
+  // Back on the title screen: nothing draws the show, nothing is painted.
   touch("HomeButton");
-  touch("Play");
-  for (std::uint64_t k = 0; k <= keno::sdl::ImageBank::show_idle_paints; ++k) touch("Normal8");
-  EXPECT_FALSE(images.holds(shown[0]) || images.holds(shown[1])) << "held long after the show";
+  for (std::uint64_t k = 0; k < idle_frames; ++k) game_->run_frames(1);
+  EXPECT_FALSE(holds_any()) << "held long after the show";
 }
 
 // A window of another shape than the game's: beside the picture, each
