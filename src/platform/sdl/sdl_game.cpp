@@ -67,6 +67,11 @@ bool SdlGame::init() {
     return false;
   }
   sdl_ready_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && unseen_by_default(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    return false;
+  }
   settle_sdl_before_threads();
   // A gamepad is welcome, not needed: a build or a machine without them
   // plays on.

@@ -51,7 +51,27 @@ bool no_graphics_device() {
 #endif
 }
 
+// SDL matches drivers' names in any case.
+bool same_driver(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SDL_strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
 }  // namespace
+
+bool unseen_by_default(std::string_view current, const char* asked) {
+  if (!same_driver(current, "offscreen") && !same_driver(current, "dummy")) return false;
+  // SDL tries only the drivers named, in order, so one that shows nothing
+  // can be in use only when it was named itself.
+  std::string_view names = asked ? asked : "";
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    if (same_driver(name, current)) return false;
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+  return true;
+}
 
 void fit_to_display(int& w, int& h) {
   SDL_Rect usable;
