@@ -6,6 +6,10 @@ emcc) into what a static host serves:
   manifest, its icons and favicon (assets/web, made by tools/make_web_icons.py),
   the house interstitial (fetched by the page only when the first ad break
   needs it) and the fonts' licence, under licences/;
+- in each loader script, the data package's id made from the package itself:
+  emscripten's file packager draws a random one at every link, which would
+  give every build of the same source another version below, and a returning
+  player's service worker would fetch the whole game again for nothing;
 - in index.html, the build: a version (a hash of every file the page loads),
   the size and SHA-256 of each of the game's files, so that the page can show
   the real fraction loaded and tell a broken download from a good one;
@@ -54,10 +58,46 @@ COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".ico",
 
 BUILD_BLOCK = re.compile(r'(<script id="keno-build" type="application/json">)(.*?)(</script>)', re.S)
 SW_BUILD = re.compile(r"^const BUILD = .*?;$", re.M)
+# The file packager's loader names its package, then gives its metadata with
+# the id; the id only tells a cached copy of the package from another (with
+# its preload cache, which the page does not use), so the package's own
+# digest serves as well and is the same for the same bytes.
+PACKAGE_BASE = re.compile(rb"""REMOTE_PACKAGE_BASE\s*=\s*(["'])([^"']+)\1""")
+PACKAGE_ID = re.compile(rb"""(["']?package_uuid["']?\s*:\s*["'])([0-9a-fA-F-]{36})(["'])""")
 
 
 def sha256(data):
     return hashlib.sha256(data).hexdigest()
+
+
+def pin_package_ids(out):
+    """Gives every data package named in a loader script of the folder the id
+    made from its bytes, in place of the packager's random one. Returns how
+    many ids were set."""
+    count = 0
+    for script in sorted(out.glob("*.js")):
+        if script.name == "sw.js":
+            continue
+        text = script.read_bytes()
+        bases = [(m.start(), m.group(2)) for m in PACKAGE_BASE.finditer(text)]
+
+        def pinned(match):
+            nonlocal count
+            named = [name for start, name in bases if start < match.start()]
+            if not named:
+                sys.exit("%s: a package id with no package named before it" % script.name)
+            package = out / named[-1].decode()
+            if not package.is_file():
+                sys.exit("%s: its package %s is missing" % (script.name, package.name))
+            h = sha256(named[-1] + b"\0" + package.read_bytes()).encode()
+            count += 1
+            return b"%s%s-%s-%s-%s-%s%s" % (match.group(1), h[0:8], h[8:12], h[12:16], h[16:20],
+                                            h[20:32], match.group(3))
+
+        fixed = PACKAGE_ID.sub(pinned, text)
+        if fixed != text:
+            script.write_bytes(fixed)
+    return count
 
 
 def compressed(path, suffix, brotli, zopfli):
@@ -95,6 +135,9 @@ def main():
         dest = out / name
         dest.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(args.source / src, dest)
+
+    if pin_package_ids(out) == 0:
+        sys.exit("no data package id found in the page's scripts (see the file packager)")
 
     html_path = out / "index.html"
     html = html_path.read_text(encoding="utf-8")
