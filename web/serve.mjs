@@ -6,7 +6,9 @@
 //
 //   node web/serve.mjs FOLDER [--port 8000] [--host 127.0.0.1] [--base /]
 //
-// Prints "serving FOLDER on URL" once it listens (port 0: any free port).
+// Prints "serving FOLDER on URL" once it listens (port 0: any free port). A
+// port it cannot have (taken, or below 1024 without root) is said in a line
+// with what to do, and the exit status is 1.
 import { createReadStream, promises as fs } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, resolve, sep } from 'node:path';
@@ -135,22 +137,42 @@ export function createStaticServer(
   return server;
 }
 
+// What to tell whoever started the server when it cannot listen: most start
+// it through scripts/play_web.sh, which takes its port from PORT.
+export function listenProblem(error, host, port) {
+  const another = (next) => `choose another port: PORT=${next} scripts/play_web.sh (or --port ${next} here)`;
+  if (error.code === 'EADDRINUSE')
+    return `port ${port} on ${host} is busy (another server is using it): ${another(port < 65535 ? port + 1 : 8000)}`;
+  if (error.code === 'EACCES') return `port ${port} on ${host} is only for root; ${another(8000)}`;
+  if (error.code === 'EADDRNOTAVAIL' || error.code === 'ENOTFOUND')
+    return `${host} is not an address of this machine: serve on 127.0.0.1 (the default) or another of its own`;
+  return `cannot serve on ${host}:${port}: ${error.message}`;
+}
+
 function main(argv) {
   const options = { port: 8000, host: '127.0.0.1', base: '/' };
   let folder = null;
+  let usage = false;
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
-    if (a === '--port') options.port = Number(argv[++i]);
-    else if (a === '--host') options.host = argv[++i];
+    if (a === '--port') {
+      options.port = /^[0-9]{1,5}$/.test(argv[i + 1] ?? '') ? Number(argv[++i]) : NaN;
+      if (!(options.port <= 65535)) usage = true;
+    } else if (a === '--host') options.host = argv[++i];
     else if (a === '--base') options.base = argv[++i];
     else if (a === '--log') options.log = (...args) => console.log(...args);
     else folder = a;
   }
-  if (!folder) {
+  if (!folder || usage || !options.host || options.base === undefined) {
     console.error('usage: node serve.mjs FOLDER [--port N] [--host H] [--base /path/] [--log]');
+    console.error('  N is a port number from 0 (any free one) to 65535');
     process.exit(2);
   }
   const server = createStaticServer(folder, options);
+  server.on('error', (error) => {
+    console.error(`serve.mjs: ${listenProblem(error, options.host, options.port)}`);
+    process.exit(1);
+  });
   server.listen(options.port, options.host, () => {
     const { port } = server.address();
     let base = options.base.startsWith('/') ? options.base : '/' + options.base;
