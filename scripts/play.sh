@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
+own_folders "$KENO_LOG_DIR" build-game
 ensure_packages "${BUILD_PACKAGES[@]}" "${SDL_PACKAGES[@]}"
+continue_as_checkout_owner "$PWD/scripts/play.sh" "$@"
 build_game() {
   cmake --preset game && cmake --build --preset game -j "$(jobs)"
 }
