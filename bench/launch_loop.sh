@@ -44,6 +44,7 @@ while getopts n:j:c: opt; do
 done
 shift $((OPTIND - 1))
 keno=$(realpath "${1:-build/keno}")
+self=$(realpath "$0")
 [ -x "$keno" ] || { echo "no executable at $keno" >&2; exit 2; }
 case $count in '' | *[!0-9]*) echo "-n takes a number of launches" >&2; exit 2 ;; esac
 
@@ -54,7 +55,7 @@ if [ -z "$jobs" ]; then jobs=$("${pin[@]}" nproc); fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
-seq "$count" | "${pin[@]}" xargs -P "$jobs" -I{} "$0" --one {} "$keno" "$work"
+seq "$count" | "${pin[@]}" xargs -P "$jobs" -I{} "$self" --one {} "$keno" "$work"
 seconds=$(($(date +%s) - start))
 
 shopt -s nullglob
