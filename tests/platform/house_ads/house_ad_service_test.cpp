@@ -53,6 +53,12 @@ struct GatedDecoder {
     std::lock_guard l(m);
     return calls;
   }
+  // Waits until the decoder has been entered, however long the worker takes
+  // to get there; false only when it never does.
+  bool wait_for_call() {
+    std::unique_lock l(m);
+    return cv.wait_for(l, settle, [&] { return calls > 0; });
+  }
 };
 
 struct Rig {
@@ -69,6 +75,7 @@ struct Rig {
       std::unique_lock l(d->m);
       const int call = ++d->calls;
       d->last_file = file;
+      d->cv.notify_all();
       d->cv.wait(l, [&] { return d->open; });
       auto result = d->result;
       l.unlock();
@@ -225,8 +232,7 @@ TEST(HouseAds, DestroyedWhileDecodingWaitsForTheDecoderAndKeepsNothing) {
   r.decoder->close_gate();
   r.ads->init("unit", "app");
   r.ads->load();
-  // Wait until the decoder has been entered.
-  for (int i = 0; i < 100000 && r.decoder->call_count() == 0; ++i) std::this_thread::yield();
+  ASSERT_TRUE(r.decoder->wait_for_call());
   ASSERT_EQ(r.decoder->call_count(), 1);
   std::thread opener([d = r.decoder] {
     std::this_thread::sleep_for(10ms);

@@ -61,6 +61,11 @@ TEST(HouseAdsUnderTsan, LoadsPollsAndShowsRepeatedly) {
     for (int i = 0; i < 40; ++i) {
       ads.load();
       ads.load();
+      // Once a round the load is waited for to its end, so that the show
+      // path runs however slowly the worker goes.
+      if (i == 0) {
+        EXPECT_TRUE(ads.wait_until_settled(10s));
+      }
       if (i % 4 == 0) ads.wait_until_settled(100ms);
       if (ads.status() == "Ready") {
         ads.show();
