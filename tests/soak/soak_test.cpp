@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -53,9 +54,11 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 fs::path soak_dir(std::uint64_t seed) {
   fs::path base = fs::temp_directory_path();
   if (::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
-  fs::path dir = base / ("keno-soak-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // A name nobody holds, as the test support's folders.
+  std::string dir = base / ("keno-soak-" + std::to_string(seed) + "-XXXXXX");
+  if (::mkdtemp(dir.data()) == nullptr)
+    throw fs::filesystem_error("no soak folder", dir,
+                               std::error_code(errno, std::generic_category()));
   return dir;
 }
 

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,17 +18,18 @@
 
 namespace keno::test {
 
+// A folder of the test's own. mkdtemp gives a name nobody holds: a name made
+// of the process id is another's where two PID namespaces (two containers)
+// share the temporary folder, and removing what was there removed theirs.
 inline std::filesystem::path fresh_dir() {
-  static std::atomic<int> counter{0};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
   for (char& c : name)
     if (c == '/') c = '_';
-  auto dir =
-      std::filesystem::temp_directory_path() /
-      ("keno-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  std::string dir = (std::filesystem::temp_directory_path() / ("keno-test-" + name + "-XXXXXX"));
+  if (::mkdtemp(dir.data()) == nullptr)
+    throw std::filesystem::filesystem_error("no test folder", dir,
+                                            std::error_code(errno, std::generic_category()));
   return dir;
 }
 
