@@ -22,12 +22,23 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# within SECONDS COMMAND...: runs COMMAND until it succeeds, every tenth of a
+# second. The time is a guard for a machine however busy, never a measure:
+# the waits below are for what they wait for.
+within() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $until ] || return 1
+    sleep 0.1
+  done
+}
+
 # A display of our own: Xvfb picks a free number and writes it to fd 3.
 # Wide enough for two windows side by side.
 Xvfb -displayfd 3 -screen 0 2000x700x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
-[ -s "$T/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$T/xvfb.log")"; exit 1; }
+within 60 test -s "$T/display" || { echo "FAIL: Xvfb did not start: $(cat "$T/xvfb.log")"; exit 1; }
 export DISPLAY=":$(cat "$T/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy KENO_ASSET_DIR=$ASSETS HOME=$T/home
 
@@ -41,23 +52,18 @@ start() {
   env XDG_DATA_HOME="$T/$name" "$@" "$KENO" >"$T/$name.out" 2>&1 &
   pids+=($!)
   echo "$!" >"$T/$name.pid"
-  for _ in $(seq 300); do
+  new_window() {
     window=$(xdotool search --onlyvisible --name '^Keno$' 2>/dev/null | grep -vxF "${before:-none}" | head -n1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+    [ -n "$window" ]
+  }
+  within 60 new_window
   [ -n "$window" ] && xdotool windowmove --sync "$window" "$x" 30
   echo "$window"
 }
 
-# The denomination in NAME's save file becomes VALUE within a few seconds.
+# The denomination in NAME's save file becomes VALUE.
 denom_becomes() {
-  local file=$T/$1/keno/keno/savedata.ini
-  for _ in $(seq 100); do
-    grep -qx "denom=$2" "$file" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
+  within 60 grep -qx "denom=$2" "$T/$1/keno/keno/savedata.ini" 2>/dev/null
 }
 
 # A click at a point of the title screen (the window is 960x640, unscaled).
@@ -100,8 +106,7 @@ else
   pid=$(cat "$T/counted.pid")
   kill -0 "$pid" 2>/dev/null || fail "the game ran while its window was unmapped: $(cat "$T/counted.out")"
   xdotool windowmap --sync "$counted"
-  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the game did not run again once mapped"
+  within 60 eval '! kill -0 "$pid" 2>/dev/null' || fail "the game did not run again once mapped"
 fi
 
 [ $failures -eq 0 ] && echo "all passed"
