@@ -85,8 +85,22 @@ function browserArgs() {
   return args;
 }
 
+// Chromium on a busy machine now and then closes while it starts ("Target
+// page, context or browser has been closed"): a browser that fails to start
+// is started once more before the test fails.
+async function startedOnceMore(start) {
+  try {
+    return await start();
+  } catch (error) {
+    console.error(`# the browser did not start (${String(error.message).split('\n')[0]}); again`);
+    return start();
+  }
+}
+
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: chromiumPath(), args: browserArgs(), headless: true });
+  return startedOnceMore(() =>
+    chromium.launch({ executablePath: chromiumPath(), args: browserArgs(), headless: true }),
+  );
 }
 
 function deviceOptions(device) {
@@ -117,13 +131,17 @@ export async function newDevice(browser, device = PHONE) {
 // is like a private window, where nothing can be installed). Close the
 // context when done; the folder goes with it.
 export async function newProfileDevice(device = PHONE) {
-  const dir = mkdtempSync(join(tmpdir(), 'keno-profile-'));
-  const args = browserArgs();
-  const context = await chromium.launchPersistentContext(dir, {
-    executablePath: chromiumPath(),
-    args,
-    headless: true,
-    ...deviceOptions(device),
+  let dir = null;
+  const context = await startedOnceMore(() => {
+    // A second start has a profile of its own, not what the first left.
+    if (dir) rmSync(dir, { recursive: true, force: true });
+    dir = mkdtempSync(join(tmpdir(), 'keno-profile-'));
+    return chromium.launchPersistentContext(dir, {
+      executablePath: chromiumPath(),
+      args: browserArgs(),
+      headless: true,
+      ...deviceOptions(device),
+    });
   });
   context.on('close', () => {
     try {
