@@ -11,9 +11,9 @@ App::App(Services services, bool win_show)
       record_(services_.history),
       // The win show is no object of the rules' layout: it joins the play
       // screen after all of them.
-      world_([win_show](World& world, std::string_view screen) {
+      world_([this, win_show](World& world, std::string_view screen) {
         build_screen(world, screen);
-        if (win_show && screen == play_screen) world.create<WinShow>();
+        if (win_show && screen == play_screen) world.create<WinShow>(&reduced_motion_);
       }),
       context_{world_,           state_,        save_,          services_.audio,
                services_.random, services_.ads, services_.host, services_.ad_settings,

@@ -52,6 +52,11 @@ class App {
   std::string describe_json() { return keno::describe_json(context_); }
   Announcer& announcer() { return announcer_; }
 
+  // Less motion for a player who asked for it (presentation/win_show.hpp);
+  // it takes effect at once, even in the middle of a show.
+  void set_reduced_motion(bool on) { reduced_motion_ = on; }
+  bool reduced_motion() const { return reduced_motion_; }
+
  private:
   Services services_;
   GameState state_;
@@ -60,6 +65,7 @@ class App {
   World world_;
   Context context_;
   Announcer announcer_;
+  bool reduced_motion_ = false;
 };
 
 }  // namespace keno

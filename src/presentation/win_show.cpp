@@ -124,7 +124,7 @@ std::string win_amount_text(int amount) {
   return out;
 }
 
-WinShow::WinShow() : Object("WinShow") {
+WinShow::WinShow(const bool* reduced_motion) : Object("WinShow"), reduced_motion_(reduced_motion) {
   set_layer(layout::layer_win_show);
   banner_ = find_image("winbanner");
   digits_ = find_image("windigits");
@@ -160,9 +160,11 @@ void WinShow::on_update(Context& ctx) {
     if (tier_ == WinTier::None) tier_ = WinTier::Win;  // a pay the table cannot give
     amount_ = s.paid;
     age_ = 0;
-    return;
+  } else if (age_ < settled_at()) {
+    ++age_;
   }
-  if (age_ < settled_at()) ++age_;
+  // Settled at once, and it stays so: the last frame of the show is still.
+  if (reduced_motion_ && *reduced_motion_) age_ = settled_at();
 }
 
 void WinShow::on_draw(Context&, Canvas& canvas) {

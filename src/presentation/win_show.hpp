@@ -7,6 +7,11 @@
 // It only reads GameState and draws images: it writes no field, draws no
 // text, plays no sound, sets no timer and has no touch handler, so every
 // touch goes to what lies under it.
+//
+// For a player who asked for less motion (the desktop's KENO_REDUCED_MOTION,
+// the browser's prefers-reduced-motion) the banner stands settled from the
+// first frame with its whole amount: no zoom, turning light, glints, coins,
+// count-up or flight. The rules' own animations are no part of it.
 #pragma once
 
 #include <string>
@@ -34,7 +39,9 @@ std::string win_amount_text(int amount);
 
 class WinShow final : public Object {
  public:
-  WinShow();
+  // `reduced_motion`, when given, is read every frame: the host may change it
+  // at any time (a browser's setting changed while the page is open).
+  explicit WinShow(const bool* reduced_motion = nullptr);
   void on_update(Context& ctx) override;
   void on_draw(Context& ctx, Canvas& canvas) override;
 
@@ -50,6 +57,7 @@ class WinShow final : public Object {
   WinTier tier_ = WinTier::None;
   int amount_ = 0;
   int age_ = -1;
+  const bool* reduced_motion_ = nullptr;
   int banner_ = -1, digits_ = -1, sparkle_ = -1, coin_ = -1, rays_ = -1;
 };
 

@@ -211,6 +211,10 @@ std::vector<std::string> Harness::take_draw_notices() {
   return std::exchange(host_->draw_notices, {});
 }
 
+void Harness::set_reduced_motion(bool on) {
+  app_->set_reduced_motion(on);
+}
+
 keno::App& Harness::app() {
   return *app_;
 }

@@ -109,6 +109,8 @@ class Harness {
   // becomes the touch or the back key it stands for; one frame runs.
   void press(keno::KeyCommand command);
   const keno::Focus& focus() const { return focus_; }
+  // The win show without its motion, as a player who asked for less motion sees it.
+  void set_reduced_motion(bool on);
 
  private:
   void step(bool back, const std::vector<std::pair<double, double>>& touches);

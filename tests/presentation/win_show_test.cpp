@@ -209,6 +209,66 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{"10 of 10 at 10 credits", 10, 10, 10, WinTier::TopAward, 25000}),
     [](const ::testing::TestParamInfo<GameCase>& p) { return "case" + std::to_string(p.index); });
 
+// With less motion asked for, every frame of the show is its last: the
+// banner settled in the top band with the whole amount, nothing else of the
+// show, nothing moving; turned on in the middle of a show, it settles at once.
+class WinShowStill : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(WinShowStill, StandsSettledWithItsAmountFromItsFirstFrame) {
+  const GameCase& c = GetParam();
+  Table moving(c.bet, c.spots), still(c.bet, c.spots);
+  still.h.set_reduced_motion(true);
+  for (Table* t : {&moving, &still}) {
+    t->play_to_result(c.hits);
+    if (t->h.exists("CancelAdditional")) t->h.touch("CancelAdditional");
+    t->h.run_until([&] { return t->s().paid > 0; }, 10);
+  }
+  // The show's images alone: the rules' own animations go on beside it.
+  const auto show_images = [](const Harness& h) {
+    std::vector<ImageShot> out;
+    for (const ImageShot& i : h.images())
+      if (of_the_show(i.image)) out.push_back(i);
+    return out;
+  };
+  // The moving show's own settled frame is what the still one shows throughout.
+  moving.h.frame(600);
+  const std::vector<ImageShot> settled = show_images(moving.h);
+  for (int f = 0; f < 300; f += 50) {
+    const Seen s = seen(still.h);
+    ASSERT_TRUE(s.banner) << "frame " << f;
+    EXPECT_EQ(s.show_images, static_cast<int>(s.digits.size()) + 1) << "frame " << f;
+    EXPECT_EQ(s.amount(), c.paid) << "frame " << f;
+    EXPECT_FALSE(over_board(s)) << "frame " << f;
+    const std::vector<ImageShot> now = show_images(still.h);
+    ASSERT_EQ(now.size(), settled.size()) << "frame " << f;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].image, settled[i].image);
+      EXPECT_EQ(now[i].frame, settled[i].frame) << now[i].image;
+      EXPECT_DOUBLE_EQ(now[i].x, settled[i].x) << now[i].image;
+      EXPECT_DOUBLE_EQ(now[i].y, settled[i].y) << now[i].image;
+    }
+    still.h.frame(50);
+  }
+}
+
+TEST(WinShowStill, TurnedOnInTheMiddleOfAShowItSettlesAtOnce) {
+  Table t(1, 3);
+  t.play_to_result(3);
+  t.h.frame(10);
+  ASSERT_TRUE(over_board(seen(t.h)));
+  t.h.set_reduced_motion(true);
+  t.h.frame();
+  EXPECT_FALSE(over_board(seen(t.h)));
+  EXPECT_EQ(seen(t.h).amount(), 29);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pays, WinShowStill,
+    ::testing::Values(GameCase{"an ordinary win", 5, 4, 3, WinTier::Win, 60},
+                      GameCase{"a big win", 1, 8, 6, WinTier::BigWin, 20},
+                      GameCase{"a top award", 10, 10, 10, WinTier::TopAward, 25000}),
+    [](const ::testing::TestParamInfo<GameCase>& p) { return "case" + std::to_string(p.index); });
+
 // ---------------------------------------------------------------- it goes
 
 struct GoCase {

@@ -13,6 +13,7 @@
 //   --window WxH     window size in pixels (default 960x640), for wshot: and
 //                    click:
 //   --sounds         print every sound played or stopped
+//   --reduced-motion the win show without its motion, as KENO_REDUCED_MOTION=1
 //
 // Actions, run in order (a frame is 1/60 s of game time):
 //   frames:N         run N frames
@@ -304,6 +305,8 @@ int main(int argc, char** argv) {
         return fail("--window wants WxH, e.g. 1280x720");
     } else if (arg == "--sounds") {
       print_sounds = true;
+    } else if (arg == "--reduced-motion") {
+      options.reduced_motion = true;
     } else if (starts_with(arg, "--")) {
       return fail("unknown option " + std::string(arg) +
                   " (see the header of tools/keno_shot/keno_shot.cpp)");

@@ -34,6 +34,9 @@ int main(int, char**) {
   keno::sdl::Options options;
   options.asset_dir = keno::sdl::default_asset_dir();
   if (const char* dir = std::getenv("KENO_SCREENSHOT_DIR")) options.screenshot_dir = dir;
+  // Less motion: KENO_REDUCED_MOTION set to anything but 0.
+  if (const char* m = std::getenv("KENO_REDUCED_MOTION"))
+    options.reduced_motion = *m && std::string_view(m) != "0";
   std::uint64_t frame_limit = 0;
   if (const char* n = std::getenv("KENO_EXIT_AFTER_FRAMES"); n && *n) {
     const auto count = frame_count(n);

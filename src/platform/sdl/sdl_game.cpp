@@ -135,6 +135,8 @@ bool SdlGame::init() {
       keno::Services{audio_, random, *storage_, *ads_, *this,
                      keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()});
 
+  app_->set_reduced_motion(options_.reduced_motion);
+
   // App start, and its first frame on screen at once.
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);

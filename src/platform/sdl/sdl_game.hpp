@@ -64,6 +64,8 @@ struct Options {
   // Wraps the storage of the save file and of history.ini (the web build
   // copies them to the browser's storage after each write); may be null.
   std::function<std::unique_ptr<keno::IniFile>(std::unique_ptr<keno::IniFile>)> wrap_storage;
+  // The win show without its motion (presentation/win_show.hpp).
+  bool reduced_motion = false;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
 };
