@@ -316,15 +316,59 @@ var kenoPage = (function () {
       Module._keno_web_set_background(turned ? 1 : 0);
     }
     body.classList.toggle('can-fullscreen', fullscreenAllowed());
-    // The button goes in a bar beside the letterboxed picture, never over it.
+    placeFullscreenButton();
+  }
+
+  // What a notch or a rounded corner keeps of the page (viewport-fit=cover):
+  // the safe area's insets in CSS pixels, read off an element padded by them.
+  function safeInsets() {
+    var probe = document.getElementById('safe-area');
+    var style = probe ? getComputedStyle(probe) : null;
+    function px(v) {
+      return style ? parseFloat(style[v]) || 0 : 0;
+    }
+    return { left: px('paddingLeft'), right: px('paddingRight'), top: px('paddingTop'), bottom: px('paddingBottom') };
+  }
+
+  // The button goes beside the letterboxed picture, never over it, and
+  // inside the safe area: in the wider of the side bars at its top, or on a
+  // screen taller than the game in the bar above it. Where a bar is narrow
+  // (a small phone) the button is too, down to 32 px, more than the 24 of a touch target.
+  var BUTTON_MIN = 32;
+  var BUTTON_MAX = 72;
+  var GAP = 4;
+  function placeFullscreenButton() {
+    var button = document.getElementById('fullscreen');
+    if (!button) return;
     var w = innerWidth;
     var h = innerHeight;
     var scale = Math.min(w / 960, h / 640);
-    var bar = (w - 960 * scale) / 2;
-    var button = document.getElementById('fullscreen');
-    var room = button && bar >= 72;
-    body.classList.toggle('room-for-button', !!room);
-    if (room) button.style.maxWidth = Math.floor(bar - 16) + 'px';
+    var sideBar = (w - 960 * scale) / 2;
+    var topBar = (h - 640 * scale) / 2;
+    var inset = safeInsets();
+    var left = sideBar - inset.left - 2 * GAP;
+    var right = sideBar - inset.right - 2 * GAP;
+    var above = topBar - inset.top - 2 * GAP;
+    var style = button.style;
+    var place = null;
+    if (Math.max(left, right) >= BUTTON_MIN) {
+      var size = Math.min(BUTTON_MAX, Math.max(left, right));
+      var onRight = right >= left;
+      var free = onRight ? right : left;
+      var x = (onRight ? w - sideBar : inset.left) + GAP + (free - size) / 2;
+      place = { x: x, y: inset.top + GAP, width: size };
+    } else if (above >= BUTTON_MIN) {
+      var width = Math.min(BUTTON_MAX * 2, w - inset.left - inset.right - 2 * GAP);
+      place = { x: w - inset.right - GAP - width, y: inset.top + GAP, width: width, height: above };
+    }
+    document.body.classList.toggle('room-for-button', !!place);
+    if (!place) return;
+    style.left = Math.round(place.x) + 'px';
+    style.top = Math.round(place.y) + 'px';
+    style.width = Math.floor(place.width) + 'px';
+    style.maxHeight = place.height ? Math.floor(place.height) + 'px' : '';
+    // Below the two lines' width the button keeps a sign and its name.
+    button.classList.toggle('compact', place.width < 64);
   }
 
   function goFullscreen() {
