@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -787,6 +788,21 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                    },
                    [](const fs::path& d, Tmpfs&) { fs::remove(d.parent_path() / "filler"); }},
+        // As under ulimit -f 0, with SIGXFSZ ignored as the game ignores it.
+        NoticeCase{"AFileSizeLimit", "the file size limit is reached", false,
+                   [](const fs::path&, Tmpfs&) {
+                     ::signal(SIGXFSZ, SIG_IGN);
+                     rlimit limit{};
+                     ::getrlimit(RLIMIT_FSIZE, &limit);
+                     limit.rlim_cur = 0;
+                     ::setrlimit(RLIMIT_FSIZE, &limit);
+                   },
+                   [](const fs::path&, Tmpfs&) {
+                     rlimit limit{};
+                     ::getrlimit(RLIMIT_FSIZE, &limit);
+                     limit.rlim_cur = limit.rlim_max;
+                     ::setrlimit(RLIMIT_FSIZE, &limit);
+                   }},
         NoticeCase{"AReadOnlyDisk", "the disk is read-only", true,
                    [](const fs::path&, Tmpfs& fs_) { ASSERT_TRUE(fs_.remount(true)); },
                    [](const fs::path&, Tmpfs& fs_) { ASSERT_TRUE(fs_.remount(false)); }}),

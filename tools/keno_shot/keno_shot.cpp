@@ -66,6 +66,7 @@
 //   (one command line)
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -274,6 +275,10 @@ void print_number(const char* name, double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the game: a write past a file-size limit is a failed write, not the end.
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 

@@ -51,6 +51,8 @@ std::string problem_of(int error) {
       return "a file stands where its folder should be";
     case ELOOP:
       return "its folder path loops";
+    case EFBIG:
+      return "the file size limit is reached";
     default:
       break;
   }

@@ -9,6 +9,7 @@
 //                               anything else is refused (empty counts as
 //                               unset)
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,12 @@ std::optional<std::uint64_t> frame_count(std::string_view text) {
 }  // namespace
 
 int main(int, char**) {
+  // A write past a limit on file size (ulimit -f) fails with EFBIG, as a full
+  // disk fails: play goes on and the player is told. Left to its default,
+  // SIGXFSZ would end the game at its first save.
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   keno::sdl::Options options;
   options.asset_dir = keno::sdl::default_asset_dir();
   if (const char* dir = std::getenv("KENO_SCREENSHOT_DIR")) options.screenshot_dir = dir;

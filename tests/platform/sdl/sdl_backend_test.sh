@@ -182,6 +182,17 @@ a read-only save folder|read-only|progress cannot be saved in .*: its folder is 
 TABLE
 chmod 755 "$T/ro/keno/keno"
 
+#    A limit on the size of files (ulimit -f 0): the first save's write fails
+#    as any failed write does, said once; the game is not ended by SIGXFSZ
+#    and leaves no temporary file behind.
+rm -rf "$T/fs"
+out=$( (ulimit -f 0 && HOME=$T/home XDG_DATA_HOME=$T/fs KENO_EXIT_AFTER_FRAMES=30 "$KENO" 2>&1); echo "exit $?")
+case "$out" in *"exit 0") ;; *) fail "keno under ulimit -f 0: $out" ;; esac
+[ "$(grep -c "progress cannot be saved in .*savedata.ini: the file size limit is reached" <<<"$out")" = 1 ] ||
+  fail "file size limit: not said once that progress cannot be saved: $out"
+leftover=$(find "$T/fs" -name '*.tmp*' 2>/dev/null)
+[ -z "$leftover" ] || fail "file size limit: temporary files left: $leftover"
+
 # 10. KENO_EXIT_AFTER_FRAMES is a positive whole number of frames, or refused.
 while IFS= read -r value; do
   KENO_EXIT_AFTER_FRAMES=$value XDG_DATA_HOME=$T/xdg timeout 20 "$KENO" >"$T/out" 2>&1
