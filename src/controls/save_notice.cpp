@@ -1,6 +1,7 @@
 #include "controls/save_notice.hpp"
 
 #include "game/layout.hpp"
+#include "keno/play_record.hpp"
 #include "state/save_file.hpp"
 
 namespace keno {
@@ -12,9 +13,11 @@ constexpr std::uint32_t notice_colour = 0xFFB878;  // soft amber: noticed, not a
 
 }  // namespace
 
-std::string save_notice_text(const SaveFile& save) {
-  if (save.last_write_ok()) return {};
-  return "Progress can't be saved: " + save.write_problem();
+std::string save_notice_text(const Context& ctx) {
+  if (!ctx.save.last_write_ok()) return "Progress can't be saved: " + ctx.save.write_problem();
+  if (ctx.record && !ctx.record->last_write_ok())
+    return "Your record of games can't be saved: " + ctx.record->write_problem();
+  return {};
 }
 
 SaveNotice::SaveNotice() : Object("SaveNotice") {
@@ -22,7 +25,7 @@ SaveNotice::SaveNotice() : Object("SaveNotice") {
 }
 
 void SaveNotice::on_draw(Context& ctx, Canvas& canvas) {
-  std::string notice = save_notice_text(ctx.save);
+  std::string notice = save_notice_text(ctx);
   if (notice.empty()) return;
   canvas.text(TextDraw{std::move(notice), notice_font, layout::centre_x, layout::save_notice_y,
                        notice_colour, Align::Centre});

@@ -1,8 +1,9 @@
 // A small line along the bottom of the title screen while progress cannot be
 // saved (the last write of the save file failed: a full disk, a read-only or
-// missing folder), saying why. It goes as soon as a write succeeds again.
-// Play goes on either way, with the values in memory; nothing else moves for
-// it, and it has no touch handler.
+// missing folder, a limit on file size), saying why; else, in its place,
+// while the record of games (history.ini) cannot be. It goes as soon as a
+// write succeeds again. Play goes on either way, with the values and the
+// games in memory; nothing else moves for it, and it has no touch handler.
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@
 
 namespace keno {
 
-// The notice's line; empty while progress is saved.
-std::string save_notice_text(const SaveFile& save);
+// The notice's line; empty while progress and the record are saved.
+std::string save_notice_text(const Context& ctx);
 
 class SaveNotice final : public Object {
  public:

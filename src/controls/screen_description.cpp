@@ -221,7 +221,7 @@ void describe_title(const Context& ctx, ScreenInfo& info) {
       {"Best jackpot", money(s.bestwin)},
       {"Denomination", denomination(s.denom)},
   };
-  std::string notice = save_notice_text(ctx.save);
+  std::string notice = save_notice_text(ctx);
   if (!notice.empty()) info.texts.push_back(std::move(notice));
 }
 
@@ -440,7 +440,7 @@ Announcer::Seen Announcer::look(Context& ctx) {
     seen.ad_break = w.exists("AdTransparent");
     seen.ad_summary = seen.ad_break && !w.exists("AdSpinner");
   }
-  seen.save_problem = save_notice_text(ctx.save);
+  seen.save_problem = save_notice_text(ctx);
   return seen;
 }
 

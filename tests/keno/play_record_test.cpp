@@ -2,6 +2,9 @@
 // every ball known, what it leaves out, what it keeps over a relaunch, what it
 // makes of a file it cannot trust, and that savedata.ini never notices it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
@@ -511,6 +514,65 @@ TEST(PlayRecord, GamesWaitForTheSaveFileToHoldThem) {
   EXPECT_EQ(record.write_problem(), "");
   EXPECT_EQ(value(*file.text, "spots3", "games"), "4");
   EXPECT_EQ(value(*file.text, "game4", "bet"), "2");
+}
+
+// A limit on file size that the save file fits under and the record does not
+// (as on a disk with room for one and not the other), while it lasts.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);  // as the game ignores it
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+std::string title_notice(keno::testing::Harness& h) {
+  for (const auto& t : h.texts())
+    if (t.y > 600) return t.text;
+  return "";
+}
+
+// A record that cannot be written is said on the title line, as the save
+// file's failures are, and the games played meanwhile wait in memory for the
+// next write that works.
+TEST(PlayRecord, AFailedWriteIsSaidOnTheTitleLineAndItsGamesWaitInMemory) {
+  keno::test::Table t(1, 3, denom_file(100));
+  constexpr rlim_t limit = 300;
+  {
+    FileSizeLimit fits_the_save_only(limit);
+    ASSERT_TRUE(play_known(t.h, KnownGame{{}, misses({1, 2, 3}, 10), Offer::None, {}}));
+    ASSERT_TRUE(play_known(t.h, KnownGame{{}, misses({1, 2, 3}, 30), Offer::None, {}}));
+    ASSERT_LT(t.h.save_file_text().size(), limit);
+    EXPECT_EQ(value(t.h.save_file_text(), "fakemoney", "losses"), "2");
+    EXPECT_EQ(t.h.history_file_text(), "");
+    EXPECT_EQ(t.h.app().record().spots(3).games, 2);
+    t.h.touch("HomeButton");
+    t.h.frame();
+    ASSERT_EQ(t.h.screen(), "GameStart");
+    EXPECT_EQ(title_notice(t.h),
+              "Your record of games can't be saved: the file size limit is reached");
+    t.h.touch("Play");
+    t.h.frame();
+    t.h.state().bet = 1;
+    mark(t.h, {1, 2, 3});
+  }
+  ASSERT_TRUE(play_known(t.h, KnownGame{{}, misses({1, 2, 3}, 50), Offer::None, {}}));
+  const std::string text = t.h.history_file_text();
+  EXPECT_EQ(value(text, "spots3", "games"), "3");
+  EXPECT_EQ(value(text, "game3", "balls").substr(0, 3), "10 ");
+  EXPECT_FALSE(keno::IniDocument(text).get("pending1", "savecount"));
+  t.h.touch("HomeButton");
+  t.h.frame();
+  EXPECT_EQ(title_notice(t.h), "");
 }
 
 // ------------------------------------------------------------ the save file
