@@ -15,6 +15,8 @@ constexpr std::uint32_t notice_colour = 0xFFB878;  // soft amber: noticed, not a
 
 std::string save_notice_text(const Context& ctx) {
   if (!ctx.save.last_write_ok()) return "Progress can't be saved: " + ctx.save.write_problem();
+  if (!ctx.save.kept_as().empty())
+    return "Your saved game could not be read; it was kept as " + ctx.save.kept_as();
   if (ctx.record && !ctx.record->last_write_ok())
     return "Your record of games can't be saved: " + ctx.record->write_problem();
   return {};
@@ -22,6 +24,14 @@ std::string save_notice_text(const Context& ctx) {
 
 SaveNotice::SaveNotice() : Object("SaveNotice") {
   set_layer(layout::layer_texts);
+}
+
+void SaveNotice::on_create(Context& ctx) {
+  ctx.save.title_visit();
+}
+
+void SaveNotice::on_update(Context& ctx) {
+  ctx.save.kept_as_shown();
 }
 
 void SaveNotice::on_draw(Context& ctx, Canvas& canvas) {

@@ -98,6 +98,9 @@ class IniFile {
   // Why the last replace failed, in a few words for the player ("the disk is
   // full"); empty when it did not fail or the storage cannot tell.
   virtual std::string write_problem() const { return {}; }
+  // The name the last read gave the file when it found it damaged and set it
+  // aside ("savedata.ini.bad-1"); empty when it did not.
+  virtual std::string set_aside_name() const { return {}; }
 };
 
 // An interstitial-advertisement service. Loading and showing happen outside the

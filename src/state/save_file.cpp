@@ -4,6 +4,10 @@ namespace keno {
 
 SaveFile::Opening::Opening(SaveFile& file) : file_(file) {
   if (auto text = file_.storage_.read()) file_.known_text_ = std::move(*text);
+  if (std::string kept = file_.storage_.set_aside_name(); !kept.empty()) {
+    file_.kept_as_ = std::move(kept);
+    file_.kept_as_shown_ = false;
+  }
   doc_ = IniDocument(file_.known_text_);
   for (const auto& u : file_.unsaved_) doc_.set(u.section, u.key, u.value);
 }

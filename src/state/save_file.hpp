@@ -54,6 +54,18 @@ class SaveFile {
   // the last replace succeeded.
   std::string write_problem() const;
 
+  // The name the file was kept as when an opening found it damaged and set
+  // it aside (the balance restarting afresh), until the title screen has told
+  // the player at one visit: empty otherwise.
+  const std::string& kept_as() const { return kept_as_; }
+  // The title screen shows it now; at its next visit it has been told.
+  void kept_as_shown() { kept_as_shown_ = !kept_as_.empty(); }
+  void title_visit() {
+    if (!kept_as_shown_) return;
+    kept_as_.clear();
+    kept_as_shown_ = false;
+  }
+
  private:
   struct Unsaved {
     std::string section, key, value;
@@ -70,6 +82,8 @@ class SaveFile {
   // the file catches up with memory as soon as it can.
   std::vector<Unsaved> unsaved_;
   bool last_write_ok_ = true;
+  std::string kept_as_;
+  bool kept_as_shown_ = false;
 };
 
 }  // namespace keno

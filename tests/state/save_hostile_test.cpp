@@ -241,6 +241,13 @@ std::vector<Case> cases() {
   };
 }
 
+// The line at the bottom of the title screen, "" when there is none.
+std::string title_line(const keno::testing::Harness& h) {
+  for (const auto& t : h.texts())
+    if (t.y > 600) return t.text;
+  return "";
+}
+
 class HostileSaveFile : public ::testing::TestWithParam<Case> {
  protected:
   // Launches on the case's file, checks the launch, then plays one game's
@@ -259,6 +266,11 @@ class HostileSaveFile : public ::testing::TestWithParam<Case> {
     }
 
     const fs::path aside = path.string() + ".bad-1";
+    // The title line says where the file went, for this visit alone.
+    EXPECT_EQ(title_line(g.h), c.aside == Aside::Yes
+                                   ? "Your saved game could not be read; it was kept as "
+                                     "savedata.ini.bad-1"
+                                   : "");
     if (c.aside == Aside::Yes) {
       EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
       if (fs::is_regular_file(aside)) {
@@ -325,6 +337,30 @@ TEST_P(HostileSaveFile, LaunchDefinesEveryFieldAndTheNextWriteKeepsWhatIsNotOurs
         e.path().filename() != "history.ini")
       ++others;
   EXPECT_EQ(others, 0);
+}
+
+// A damaged file set aside is said once, with the name it was kept as, and
+// the next damaged file takes the next name.
+TEST(DamagedSaveFile, IsSaidOnceOnTheTitleLineWithTheNameItWasKeptAs) {
+  const fs::path dir = keno::test::fresh_dir();
+  for (int n = 1; n <= 2; ++n) {
+    keno::test::write_file(dir / "savedata.ini", std::string("[prefs]\ndenom=\0\x01\x02\n", 19));
+    keno::testing::Harness h({dir, 1, ""});
+    h.launch();
+    EXPECT_EQ(h.state().credit, 500);
+    const std::string said =
+        "Your saved game could not be read; it was kept as savedata.ini.bad-" + std::to_string(n);
+    EXPECT_EQ(title_line(h), said);
+    h.frame(30);
+    EXPECT_EQ(title_line(h), said);
+    ASSERT_TRUE(h.touch("Info"));
+    h.frame();
+    ASSERT_TRUE(h.touch("Return"));
+    h.frame();
+    EXPECT_EQ(title_line(h), "");
+    EXPECT_TRUE(fs::exists(dir / ("savedata.ini.bad-" + std::to_string(n))));
+  }
+  fs::remove_all(dir);
 }
 
 TEST_P(HostileSaveFile, TheFileWrittenReadsTheSameInConfigparser) {

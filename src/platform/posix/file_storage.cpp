@@ -92,6 +92,7 @@ std::optional<std::string> FileStorage::read_regular(int fd) {
 
 std::optional<std::string> FileStorage::read() {
   keep_file_ = false;
+  set_aside_name_.clear();
   // Non-blocking, so that a pipe in the file's place cannot hang the game; a
   // link in its place fails to open (ELOOP) and is set aside like any other
   // file that cannot be ours.
@@ -124,7 +125,10 @@ bool FileStorage::set_aside() {
   for (int n = 1; n <= 1000; ++n) {
     const std::string to = from + ".bad-" + std::to_string(n);
     if (exists(to)) continue;
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (std::rename(from.c_str(), to.c_str()) == 0) {
+      set_aside_name_ = std::filesystem::path(to).filename().string();
+      return true;
+    }
     keep_errno_ = errno;
     return false;
   }

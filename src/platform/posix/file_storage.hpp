@@ -33,6 +33,7 @@ class FileStorage final : public IniFile {
   std::optional<std::string> read() override;
   bool replace(std::string_view text) override;
   std::string write_problem() const override { return problem_; }
+  std::string set_aside_name() const override { return set_aside_name_; }
   const std::filesystem::path& path() const { return path_; }
 
   static constexpr std::uintmax_t max_size = max_save_size;
@@ -61,6 +62,7 @@ class FileStorage final : public IniFile {
   // Why the last replace failed; empty after one that succeeded.
   std::string problem_;
   bool swept_ = false;
+  std::string set_aside_name_;  // by the last read
   std::function<void(Step)> step_hook_;
 };
 

@@ -43,7 +43,13 @@ class ReportingStorage final : public keno::IniFile {
  public:
   ReportingStorage(std::unique_ptr<keno::IniFile> file, std::filesystem::path path)
       : file_(std::move(file)), path_(std::move(path)) {}
-  std::optional<std::string> read() override { return file_->read(); }
+  std::optional<std::string> read() override {
+    std::optional<std::string> text = file_->read();
+    if (const std::string kept = file_->set_aside_name(); !kept.empty())
+      std::fprintf(stderr, "keno: %s could not be read; it was kept as %s\n", path_.c_str(),
+                   (path_.parent_path() / kept).c_str());
+    return text;
+  }
   bool replace(std::string_view text) override {
     const bool replaced = file_->replace(text);
     if (!replaced && !failing_) {
@@ -57,6 +63,7 @@ class ReportingStorage final : public keno::IniFile {
     return replaced;
   }
   std::string write_problem() const override { return file_->write_problem(); }
+  std::string set_aside_name() const override { return file_->set_aside_name(); }
 
  private:
   std::unique_ptr<keno::IniFile> file_;

@@ -27,6 +27,7 @@ class SyncedStorage final : public keno::IniFile {
     return replaced;
   }
   std::string write_problem() const override { return file_->write_problem(); }
+  std::string set_aside_name() const override { return file_->set_aside_name(); }
 
  private:
   std::unique_ptr<keno::IniFile> file_;

@@ -139,6 +139,15 @@ grep -q '2468\|12345' "$save" && fail "the private file's text went into the sav
 cmp -s "$T/private" "$T/private.copy" && [ "$(stat -c %a "$T/private")" = 600 ] ||
   fail "the link's target changed"
 
+#    A damaged save file is set aside, and said once on stderr with the name
+#    it was kept as.
+rm -rf "$T/xdg" && mkdir -p "$T/xdg/keno/keno"
+printf '[prefs]\ndenom=\001\002\000\n' >"$T/xdg/keno/keno/savedata.ini"
+KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 || fail "keno on a damaged save: $(cat "$T/out")"
+[ "$(grep -cF "keno: $T/xdg/keno/keno/savedata.ini could not be read; it was kept as $T/xdg/keno/keno/savedata.ini.bad-1" "$T/out")" = 1 ] ||
+  fail "damaged save not said once on stderr: $(cat "$T/out")"
+[ -f "$T/xdg/keno/keno/savedata.ini.bad-1" ] || fail "damaged save not kept as savedata.ini.bad-1"
+
 # 8. No audio device: the game plays on, silent.
 SDL_AUDIODRIVER=no-such-driver KENO_EXIT_AFTER_FRAMES=30 XDG_DATA_HOME=$T/xdg "$KENO" >"$T/out" 2>&1 ||
   fail "keno without audio: $(cat "$T/out")"
