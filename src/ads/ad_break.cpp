@@ -7,7 +7,7 @@
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "game/sequencer.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {
@@ -35,7 +35,7 @@ AdTransparent::AdTransparent() : Object("AdTransparent") {
 // (created by a timer, it updates in that frame) and in frames nobody draws.
 void AdTransparent::on_update(Context& ctx) {
   if (ctx.world.exists("AdSpinner")) return;
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   // A break needs five staked games since launch, so the divisor is never 0.
   s.sessionpercent = s.sessionmoney / s.sessionwagered * 100;
 }
@@ -43,7 +43,7 @@ void AdTransparent::on_update(Context& ctx) {
 void AdTransparent::on_draw(Context& ctx, Canvas& canvas) {
   draw_self(canvas);
   if (ctx.world.exists("AdSpinner")) return;
-  std::array<std::string, 3> lines = session_summary(ctx.state);
+  std::array<std::string, 3> lines = session_summary(ctx.game.state);
   summary_line(canvas, 0, std::move(lines[0]), orange);
   summary_line(canvas, 1, std::move(lines[1]), white);
   summary_line(canvas, 2, std::move(lines[2]), yellow);

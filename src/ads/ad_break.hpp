@@ -9,6 +9,8 @@
 
 namespace keno {
 
+struct GameState;
+
 // Covers the play screen. It has no touch of its own, so touches pass to the
 // controls beneath, which refuse them while it exists.
 class AdTransparent final : public Object {

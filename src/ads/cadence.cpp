@@ -7,7 +7,7 @@
 #include "ads/ad_break.hpp"
 #include "game/common.hpp"
 #include "game/sequencer.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/launch.hpp"
 
 namespace keno {
@@ -19,7 +19,7 @@ constexpr int losses_per_cycle = 5;
 }  // namespace
 
 void on_plain_loss_end(Context& ctx, Object& start_roll) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   s.spincount += 1;
   if (s.spincount == load_at_loss) ctx.ads.load();
   if (s.spincount == losses_per_cycle) {
@@ -35,7 +35,7 @@ void on_plain_loss_end(Context& ctx, Object& start_roll) {
 }
 
 void on_ad_overlay(Context& ctx, Object&) {
-  ctx.state.adisready = 0;
+  ctx.game.state.adisready = 0;
   ctx.world.create<AdTransparent>();
   ctx.world.create<AdContinue>();
 }
@@ -50,7 +50,7 @@ void on_show_ad(Context& ctx, Object& start_roll) {
 void on_ad_finished(Context& ctx, Object&) {
   ctx.world.remove_all("AdTransparent");
   ctx.world.remove_all("AdSpinner");
-  end_of_game_reset(ctx.state);
+  end_of_game_reset(ctx.game.state);
 }
 
 }  // namespace keno

@@ -15,9 +15,8 @@ App::App(Services services, bool win_show)
         build_screen(world, screen);
         if (win_show && screen == play_screen) world.create<WinShow>(&reduced_motion_);
       }),
-      context_{world_,           state_,        save_,          services_.audio,
-               services_.random, services_.ads, services_.host, services_.ad_settings,
-               &record_} {
+      game_{state_, save_, services_.ad_settings, &record_},
+      context_{world_, game_, services_.audio, services_.random, services_.ads, services_.host} {
   world_.bind(&context_);
 }
 

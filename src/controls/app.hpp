@@ -7,6 +7,7 @@
 #include "controls/screen_description.hpp"
 #include "keno/play_record.hpp"
 #include "runtime/world.hpp"
+#include "state/game.hpp"
 #include "state/game_state.hpp"
 #include "state/save_file.hpp"
 
@@ -63,6 +64,7 @@ class App {
   SaveFile save_;
   PlayRecord record_;
   World world_;
+  Game game_;
   Context context_;
   Announcer announcer_;
   bool reduced_motion_ = false;

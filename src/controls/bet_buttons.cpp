@@ -4,7 +4,7 @@
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "keno/start_roll.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/sound_option.hpp"
 
 namespace keno {
@@ -23,7 +23,7 @@ bool settlement_pending(Context& ctx) {
 
 // The bet restart: a new bet of `bet` credits, the board unlocked.
 void restart_bet(Context& ctx, int bet) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   play_if_music(ctx, "MenuSelect");
   s.bet = bet;
   s.runthru = 1;
@@ -46,11 +46,11 @@ int bet_button_frame(const GameState& s, int crowns) {
 }  // namespace
 
 bool restart_condition(const Context& ctx) {
-  return restart_condition(ctx.state, ctx.world.count("Crown"));
+  return restart_condition(ctx.game.state, ctx.world.count("Crown"));
 }
 
 int bet_button_frame(const Context& ctx) {
-  return bet_button_frame(ctx.state, ctx.world.count("Crown"));
+  return bet_button_frame(ctx.game.state, ctx.world.count("Crown"));
 }
 
 BetOne::BetOne() : Object("BetOne") {
@@ -61,15 +61,15 @@ BetOne::BetOne() : Object("BetOne") {
 }
 
 void BetOne::on_create(Context& ctx) {
-  crowns_ = &ctx.world.count_of("Crown");
+  crowns_ = ctx.world.key("Crown");
 }
 
 void BetOne::on_update(Context& ctx) {
-  frame = bet_button_frame(ctx.state, *crowns_);
+  frame = bet_button_frame(ctx.game.state, ctx.world.count(crowns_));
 }
 
 void BetOne::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (settlement_pending(ctx)) return;
   if (restart_condition(ctx)) {
@@ -89,15 +89,15 @@ BetMax::BetMax() : Object("BetMax") {
 }
 
 void BetMax::on_create(Context& ctx) {
-  crowns_ = &ctx.world.count_of("Crown");
+  crowns_ = ctx.world.key("Crown");
 }
 
 void BetMax::on_update(Context& ctx) {
-  frame = bet_button_frame(ctx.state, *crowns_);
+  frame = bet_button_frame(ctx.game.state, ctx.world.count(crowns_));
 }
 
 void BetMax::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (settlement_pending(ctx)) return;
   if (restart_condition(ctx)) {

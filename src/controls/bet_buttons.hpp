@@ -21,7 +21,7 @@ class BetOne final : public Object {
   void on_touch(Context& ctx) override;
 
  private:
-  const int* crowns_ = nullptr;  // the result markers on screen
+  World::Key crowns_;  // the result markers on screen
 };
 
 class BetMax final : public Object {
@@ -33,7 +33,7 @@ class BetMax final : public Object {
   void on_touch(Context& ctx) override;
 
  private:
-  const int* crowns_ = nullptr;  // the result markers on screen
+  World::Key crowns_;  // the result markers on screen
 };
 
 }  // namespace keno

@@ -5,7 +5,7 @@
 #include "ads/ad_break.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/save_file.hpp"
 #include "state/sound_option.hpp"
 
@@ -17,16 +17,16 @@ De::De(int value) : Object("De", value) {
 }
 
 void De::on_update(Context& ctx) {
-  frame = ctx.state.denom == number() ? 1 : 0;
+  frame = ctx.game.state.denom == number() ? 1 : 0;
 }
 
 void De::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (s.denom == number()) return;
   // A title-screen button: it sounds whatever the sound setting.
   ctx.audio.play("MenuSelect");
   s.denom = number();
-  ctx.save.open().write("prefs", "denom", s.denom);
+  ctx.game.save.open().write("prefs", "denom", s.denom);
 }
 
 SpeedPick::SpeedPick() : Object("SpeedPick") {
@@ -38,18 +38,18 @@ SpeedPick::SpeedPick() : Object("SpeedPick") {
 
 void SpeedPick::on_update(Context& ctx) {
   // A stored speed outside 1..3 keeps whatever frame is showing.
-  const int speed = ctx.state.speedpick;
+  const int speed = ctx.game.state.speedpick;
   if (speed >= 1 && speed <= 3) frame = speed - 1;
 }
 
 void SpeedPick::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (s.ispicking == 1) return;
   play_if_music(ctx, "MenuSelect");
   s.speedpick += 1;
   if (s.speedpick > 3) s.speedpick = 1;
-  ctx.save.open().write("prefs", "speedpick", s.speedpick);
+  ctx.game.save.open().write("prefs", "speedpick", s.speedpick);
 }
 
 SoundOnOff::SoundOnOff() : Object("SoundOnOff") {
@@ -60,11 +60,11 @@ SoundOnOff::SoundOnOff() : Object("SoundOnOff") {
 }
 
 void SoundOnOff::on_update(Context& ctx) {
-  frame = ctx.state.music == 1 ? 0 : 1;
+  frame = ctx.game.state.music == 1 ? 0 : 1;
 }
 
 void SoundOnOff::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (s.ispicking == 1) return;
   if (s.music == 1) {
@@ -74,7 +74,7 @@ void SoundOnOff::on_touch(Context& ctx) {
     ctx.audio.play("MenuSelect");
     s.music = 1;
   }
-  ctx.save.open().write("prefs", "music", s.music);
+  ctx.game.save.open().write("prefs", "music", s.music);
 }
 
 OpenButtonLong::OpenButtonLong() : Object("OpenButtonLong") {
@@ -85,7 +85,7 @@ OpenButtonLong::OpenButtonLong() : Object("OpenButtonLong") {
 }
 
 void OpenButtonLong::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   // No test of the ad-break overlay: an ad break always falls inside a game.
   if (s.ispicking == 1) return;
   play_if_music(ctx, "MenuSelect");

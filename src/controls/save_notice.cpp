@@ -2,6 +2,7 @@
 
 #include "game/layout.hpp"
 #include "keno/play_record.hpp"
+#include "state/game.hpp"
 #include "state/save_file.hpp"
 
 namespace keno {
@@ -14,11 +15,12 @@ constexpr std::uint32_t notice_colour = 0xFFB878;  // soft amber: noticed, not a
 }  // namespace
 
 std::string save_notice_text(const Context& ctx) {
-  if (!ctx.save.last_write_ok()) return "Progress can't be saved: " + ctx.save.write_problem();
-  if (!ctx.save.kept_as().empty())
-    return "Your saved game could not be read; it was kept as " + ctx.save.kept_as();
-  if (ctx.record && !ctx.record->last_write_ok())
-    return "Your record of games can't be saved: " + ctx.record->write_problem();
+  if (!ctx.game.save.last_write_ok())
+    return "Progress can't be saved: " + ctx.game.save.write_problem();
+  if (!ctx.game.save.kept_as().empty())
+    return "Your saved game could not be read; it was kept as " + ctx.game.save.kept_as();
+  if (ctx.game.record && !ctx.game.record->last_write_ok())
+    return "Your record of games can't be saved: " + ctx.game.record->write_problem();
   return {};
 }
 
@@ -27,11 +29,11 @@ SaveNotice::SaveNotice() : Object("SaveNotice") {
 }
 
 void SaveNotice::on_create(Context& ctx) {
-  ctx.save.title_visit();
+  ctx.game.save.title_visit();
 }
 
 void SaveNotice::on_update(Context& ctx) {
-  ctx.save.kept_as_shown();
+  ctx.game.save.kept_as_shown();
 }
 
 void SaveNotice::on_draw(Context& ctx, Canvas& canvas) {

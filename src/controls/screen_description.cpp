@@ -12,7 +12,7 @@
 #include "game/paytable.hpp"
 #include "keno/board.hpp"
 #include "presentation/display.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/number_text.hpp"
 #include "state/save_file.hpp"
 
@@ -90,7 +90,7 @@ std::string denomination(int denom) {
 
 // What the control's look and its guards say about it.
 ControlInfo control_of(const Context& ctx, const Object& o, const Entry& e) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   ControlInfo c;
   c.name = o.name();
   c.label = e.label;
@@ -136,7 +136,7 @@ const char* cell_state(int n) {
 
 // The board's cells; its controls too unless something covers it.
 void describe_board(const Context& ctx, ScreenInfo& info, bool touchable) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   const bool refused = s.bet == 0 || s.gameover == 1 || s.ispicking == 1 || quick_pick_running(ctx);
   ctx.world.for_each("Normal", [&](const Object& o) {
     const int k = o.number();
@@ -159,7 +159,7 @@ void describe_board(const Context& ctx, ScreenInfo& info, bool touchable) {
 }
 
 void describe_play(Context& ctx, ScreenInfo& info) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) {
     // The break covers the screen; the board still shows beneath it.
     add_controls(ctx, ad_controls, info.controls);
@@ -210,7 +210,7 @@ class TextCollector final : public Canvas {
 };
 
 void describe_title(const Context& ctx, ScreenInfo& info) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   add_controls(ctx, title_controls, info.controls);
   const double percent =
       s.wins > 0 && s.losses > 0 ? static_cast<double>(s.wins) / (s.wins + s.losses) * 100 : 0;
@@ -424,7 +424,7 @@ std::string spoken(std::string line) {
 }  // namespace
 
 Announcer::Seen Announcer::look(Context& ctx) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   const World& w = ctx.world;
   Seen seen;
   seen.screen = w.screen();
@@ -467,7 +467,7 @@ std::vector<std::string> Announcer::take() {
 }
 
 void Announcer::compare(Context& ctx, const Seen& was, const Seen& now) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   if (now.save_problem != was.save_problem)
     say(now.save_problem.empty() ? "Progress is saved again" : now.save_problem);
   if (now.screen != was.screen) {

@@ -49,6 +49,8 @@
 
 namespace keno {
 
+struct GameState;
+
 struct ControlInfo {
   std::string name;
   std::string label;

@@ -14,7 +14,7 @@
 #include "presentation/display.hpp"
 #include "presentation/tube.hpp"
 #include "presentation/wheel.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/launch.hpp"
 #include "state/sound_option.hpp"
 
@@ -131,7 +131,7 @@ ControllerGame::ControllerGame() : Object("ControllerGame") {
 }
 
 void ControllerGame::on_screen_start(Context& ctx) {
-  play_screen_entry_reset(ctx.state);
+  play_screen_entry_reset(ctx.game.state);
 }
 
 void ControllerGame::on_update(Context& ctx) {
@@ -144,7 +144,7 @@ void ControllerGame::on_draw(Context& ctx, Canvas& canvas) {
 }
 
 void leave_for_title(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   s.hit = 0;
   s.bet = 0;
   s.paid = 0;

@@ -11,7 +11,7 @@
 #include "keno/par_sheet.hpp"
 #include "keno/play_record.hpp"
 #include "runtime/fonts.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {
@@ -103,10 +103,10 @@ std::string denomination(int denom) {
 
 // "" while the record holds every game the save counts.
 std::string record_note(const Context& ctx) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   double recorded = 0;
   for (int spots = PlayRecord::min_spots; spots <= PlayRecord::max_spots; ++spots)
-    recorded += ctx.record ? ctx.record->spots(spots).games : 0;
+    recorded += ctx.game.record ? ctx.game.record->spots(spots).games : 0;
   const double counted = static_cast<double>(s.wins) + s.losses;
   if (recorded >= counted) return "";
   return "These rows hold " + number_text(recorded) + " of your " + number_text(counted) +
@@ -114,7 +114,7 @@ std::string record_note(const Context& ctx) {
 }
 
 void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& returns) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   put(canvas, "LIFETIME", value_font, left, lifetime_y, orange);
   pair(canvas, "GAMES WON", number_text(s.wins), left, lifetime_values_y);
   pair(canvas, "GAMES LOST", number_text(s.losses), left + pair_pitch, lifetime_values_y);
@@ -142,7 +142,7 @@ void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& ret
     const double y = spots_row_y + spots_pitch * (spots - PlayRecord::min_spots);
     if (spots % 2 == 0) canvas.rect({left - 8, y, right + 8, y + spots_pitch, band});
     const SpotTotals none{};
-    const SpotTotals& t = ctx.record ? ctx.record->spots(spots) : none;
+    const SpotTotals& t = ctx.game.record ? ctx.game.record->spots(spots) : none;
     const auto k = static_cast<std::size_t>(spots);
     // The player's own return needs money staked; before that it has none.
     const std::string own = t.wagered > 0 ? percent(t.won / t.wagered * 100) : "-";
@@ -304,7 +304,7 @@ void draw_legend(Canvas& canvas) {
 
 void draw_recall(const Context& ctx, Canvas& canvas, int page) {
   static const std::vector<RecalledGame> none;
-  const std::vector<RecalledGame>& games = ctx.record ? ctx.record->games() : none;
+  const std::vector<RecalledGame>& games = ctx.game.record ? ctx.game.record->games() : none;
   if (games.empty()) {
     put(canvas, "NO GAMES RECORDED YET", value_font, layout::centre_x, 260, orange, Align::Centre);
     put(canvas, "The last ten games you finish are kept here, ball by ball.", note_font,
@@ -375,7 +375,7 @@ void ControllerStats::on_update(Context& ctx) {
 }
 
 int ControllerStats::page_count(const Context& ctx) const {
-  return stats_page_count(ctx.record ? static_cast<int>(ctx.record->games().size()) : 0);
+  return stats_page_count(ctx.game.record ? static_cast<int>(ctx.game.record->games().size()) : 0);
 }
 
 bool ControllerStats::turn(const Context& ctx, int by) {

@@ -11,6 +11,8 @@
 
 namespace keno {
 
+struct GameState;
+
 inline constexpr std::string_view stats_screen = "StatsRoom";
 
 // Pages: the figures first, then the recall, two games a page.

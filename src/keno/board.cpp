@@ -5,7 +5,7 @@
 #include "ads/ad_break.hpp"
 #include "game/common.hpp"
 #include "game/layout.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/sound_option.hpp"
 
 namespace keno {
@@ -19,12 +19,12 @@ Normal::Normal(int k) : Object("Normal", k) {
 
 void Normal::on_update(Context& ctx) {
   const auto k = static_cast<std::size_t>(number());
-  frame = ctx.state.n[k];
-  rest_on(ctx.state.n, k);
+  frame = ctx.game.state.n[k];
+  rest_on(ctx.game.state.n, k);
 }
 
 void Normal::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (s.bet == 0) return;
   if (s.gameover == 1) return;
   if (s.ispicking == 1) return;
@@ -52,11 +52,11 @@ bool QuickPick::disabled(const GameState& s) {
 }
 
 void QuickPick::on_update(Context& ctx) {
-  frame = disabled(ctx.state) ? 1 : 0;
+  frame = disabled(ctx.game.state) ? 1 : 0;
 }
 
 void QuickPick::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (disabled(s)) return;
   if (quick_pick_running(ctx)) return;
@@ -71,7 +71,7 @@ void QuickPick::on_touch(Context& ctx) {
 
 void QuickPick::on_timer(Context& ctx, int n) {
   if (n != 0) return;
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   s.shuffleup += 1;
   if (s.shuffleup == s.numberspicked + 1) {
     s.shuffleup = 0;
@@ -86,7 +86,7 @@ void QuickPick::on_timer(Context& ctx, int n) {
 }
 
 void PickShuffle(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   const int p = ctx.random.uniform(1, 80);
   for (int i = 1; i <= 10; ++i) {
     if (s.z[static_cast<std::size_t>(i)] == p) {
@@ -115,11 +115,11 @@ bool Erase::disabled(const GameState& s) {
 }
 
 void Erase::on_update(Context& ctx) {
-  frame = disabled(ctx.state) ? 1 : 0;
+  frame = disabled(ctx.game.state) ? 1 : 0;
 }
 
 void Erase::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (disabled(s)) return;
   if (quick_pick_running(ctx)) return;

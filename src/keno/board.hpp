@@ -5,6 +5,8 @@
 
 namespace keno {
 
+struct GameState;
+
 // Board cell of number k: shows frame n[k]; a touch marks or unmarks it.
 class Normal final : public Object {
  public:

@@ -6,7 +6,8 @@
 #include "game/layout.hpp"
 #include "keno/start_roll.hpp"
 #include "runtime/fonts.hpp"
-#include "state/game_state.hpp"
+#include "runtime/image_table.hpp"
+#include "state/game.hpp"
 #include "state/save_file.hpp"
 #include "state/sound_option.hpp"
 
@@ -41,7 +42,7 @@ CancelAdditional::CancelAdditional() : Object("CancelAdditional") {
 }
 
 void CancelAdditional::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   stop_offer_sound(ctx);
   play_if_music(ctx, "MenuSelect");
   s.waitingbonus = 0;
@@ -60,7 +61,7 @@ Additional::Additional() : Object("Additional") {
 }
 
 void Additional::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   const double price = s.bet * s.denom2;
   stop_offer_sound(ctx);
   play_if_music(ctx, "MenuSelect");
@@ -74,7 +75,7 @@ void Additional::on_touch(Context& ctx) {
   s.session += price;
   s.extrachances += 1;
   {
-    auto f = ctx.save.open();
+    auto f = ctx.game.save.open();
     f.write("fakemoney", "credit", s.credit);
     f.write("fakemoney", "overall", s.overall);
     f.write("fakemoney", "extrachances", s.extrachances);
@@ -105,12 +106,12 @@ int ExtraBall::number_shown(const GameState& s) const {
 
 void ExtraBall::on_update(Context& ctx) {
   set_anim_speed(0);
-  frame = number_shown(ctx.state) > 0 ? 1 : 0;
+  frame = number_shown(ctx.game.state) > 0 ? 1 : 0;
 }
 
 void ExtraBall::on_draw(Context& ctx, Canvas& canvas) {
   draw_self(canvas);
-  const int shown = number_shown(ctx.state);
+  const int shown = number_shown(ctx.game.state);
   if (shown <= 0) return;
   // The ball in the slot wears the colour of its ten, like the tube's balls.
   if (face_ >= 0) canvas.image(face_, (shown - 1) / 10 % 8, x + face_inset, y + face_inset);
@@ -126,11 +127,11 @@ void open_extra_draw_offer(Context& ctx) {
   ctx.world.create<BonusFlash>();
   ctx.world.create<CancelAdditional>();
   ctx.world.create<Additional>();
-  ctx.state.waitingbonus = 1;
+  ctx.game.state.waitingbonus = 1;
 }
 
 void on_next_extra_ball(Context& ctx, Object& start_roll) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   s.marked += 1;
   if (s.marked == 24) {
     s.marked = 0;
@@ -150,7 +151,7 @@ void on_next_extra_ball(Context& ctx, Object& start_roll) {
     if (s.hitanextra == 0) {
       s.hitanextra = 1;
       s.extrawins += 1;
-      ctx.save.open().write("fakemoney", "extrawins", s.extrawins);
+      ctx.game.save.open().write("fakemoney", "extrawins", s.extrawins);
     }
   } else {
     play_if_music(ctx, "Dong");
@@ -160,7 +161,7 @@ void on_next_extra_ball(Context& ctx, Object& start_roll) {
 }
 
 void PickBallsExtra(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   // Entries not drawn yet hold 0 and never match.
   const int p = draw_ball(ctx, 23);
   if (p == 0) return;

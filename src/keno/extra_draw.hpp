@@ -6,6 +6,8 @@
 
 namespace keno {
 
+struct GameState;
+
 // The flashing banner of the offer and of the extra draw that follows it.
 class BonusFlash final : public Object {
  public:

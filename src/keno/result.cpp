@@ -10,7 +10,7 @@
 #include "keno/play_record.hpp"
 #include "keno/start_roll.hpp"
 #include "presentation/marker.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/launch.hpp"
 #include "state/save_file.hpp"
 #include "state/sound_option.hpp"
@@ -34,20 +34,20 @@ std::string spot_key(const GameState& s) {
 // told afterwards whether the save file took the game: a kill between the two
 // writes then never leaves a game in one file that the other lacks.
 void record_ahead_of_save(Context& ctx) {
-  if (ctx.record) ctx.record->record(ctx.state);
+  if (ctx.game.record) ctx.game.record->record(ctx.game.state);
 }
 
 void tell_record_of_save(Context& ctx) {
-  if (!ctx.record) return;
-  const GameState& s = ctx.state;
-  ctx.record->save_written(ctx.save.last_write_ok(), static_cast<long long>(s.wins) + s.losses);
+  if (!ctx.game.record) return;
+  const GameState& s = ctx.game.state;
+  ctx.game.record->save_written(ctx.game.save.last_write_ok(), static_cast<long long>(s.wins) + s.losses);
 }
 
 // A lost game: counted, charged to the lifetime figures and saved in one
 // opening. `extra_price` is the price of a bought extra draw that has not
 // reached the spot statistic yet (0 when none was bought).
 void record_loss(Context& ctx, double extra_price) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   const double stake = stake_of(s);
   const bool ten_spots = s.numberspicked == 10;
   play_if_music(ctx, "Lose");
@@ -61,7 +61,7 @@ void record_loss(Context& ctx, double extra_price) {
     if (ten_spots) s.ball10h0 += 1;
   }
   record_ahead_of_save(ctx);
-  auto f = ctx.save.open();
+  auto f = ctx.game.save.open();
   f.write("fakemoney", "losses", s.losses);
   f.write("fakemoney", "overall", s.overall);
   f.write("fakemoney", "zerohits", s.zerohits);
@@ -75,7 +75,7 @@ void record_loss(Context& ctx, double extra_price) {
 }
 
 void settle_win(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   const double stake = stake_of(s);
   const bool ten_spots = s.numberspicked == 10;
   play_if_music(ctx, Paytable::win_sound(s.numberspicked, s.hit));
@@ -94,7 +94,7 @@ void settle_win(Context& ctx) {
   // statistic bears it here.
   if (s.waitingbonus == 1) spot_statistic(s) -= stake;
   record_ahead_of_save(ctx);
-  auto f = ctx.save.open();
+  auto f = ctx.game.save.open();
   f.write("fakemoney", "credit", s.credit);
   f.write("fakemoney", "wins", s.wins);
   f.write("fakemoney", "bestwin", s.bestwin);
@@ -112,7 +112,7 @@ void settle_win(Context& ctx) {
 }  // namespace
 
 void on_game_result(Context& ctx, Object& start_roll) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   ctx.world.create<Crown>();
   if (s.hit == s.numberspicked) {
     start_roll.set_timer(StartRoll::settlement, 1);
@@ -128,7 +128,7 @@ void on_game_result(Context& ctx, Object& start_roll) {
 }
 
 void on_settlement(Context& ctx, Object&) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (Paytable::is_win(s.numberspicked, s.hit))
     settle_win(ctx);
   else

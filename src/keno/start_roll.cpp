@@ -8,7 +8,7 @@
 #include "keno/extra_draw.hpp"
 #include "keno/result.hpp"
 #include "presentation/tube.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/save_file.hpp"
 #include "state/sound_option.hpp"
 
@@ -26,7 +26,7 @@ bool StartRoll::disabled(const GameState& s) {
 }
 
 void StartRoll::on_update(Context& ctx) {
-  frame = disabled(ctx.state) ? 1 : 0;
+  frame = disabled(ctx.game.state) ? 1 : 0;
 }
 
 int ball_delay(int speedpick) {
@@ -41,7 +41,7 @@ int ball_delay(int speedpick) {
 }
 
 void StartRoll::on_touch(Context& ctx) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   if (ad_break_shown(ctx)) return;
   if (disabled(s)) return;
   if (quick_pick_running(ctx)) return;
@@ -73,14 +73,14 @@ void StartRoll::on_touch(Context& ctx) {
   const double stake = s.bet * s.denom2;
   s.credit -= stake;
   s.credits = credits_of(s.credit, s.denom2);
-  ctx.save.open().write("fakemoney", "credit", s.credit);
+  ctx.game.save.open().write("fakemoney", "credit", s.credit);
   s.session += stake;
   s.sessionwagered += stake;
   set_timer(next_ball, ball_delay(s.speedpick));
 }
 
 void StartRoll::on_timer(Context& ctx, int n) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   switch (n) {
     case next_ball:
       s.marked += 1;
@@ -131,7 +131,7 @@ void StartRoll::on_timer(Context& ctx, int n) {
 }
 
 int draw_ball(Context& ctx, int checked) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   const int p = ctx.random.uniform(1, 80);
   for (int i = 1; i <= checked; ++i) {
     if (s.z[static_cast<std::size_t>(i)] == p) {

@@ -8,6 +8,8 @@
 
 namespace keno {
 
+struct GameState;
+
 class StartRoll final : public Object {
  public:
   static constexpr int next_ball = sequencer::next_ball;

@@ -11,7 +11,7 @@
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "game/paytable.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/number_text.hpp"
 
 namespace keno {
@@ -130,8 +130,8 @@ void draw_price(Context& ctx, Canvas& canvas) {
   const Object* buy = ctx.world.find("Additional");
   if (!buy) return;
   const Rect r = buy->area();
-  text(canvas, number_text(ctx.state.bet), price_font, (r.x1 + r.x2) / 2, r.y1 + layout::price_dy,
-       dark_red, Align::Centre);
+  text(canvas, number_text(ctx.game.state.bet), price_font, (r.x1 + r.x2) / 2,
+       r.y1 + layout::price_dy, dark_red, Align::Centre);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ const char* play_prompt(const GameState& s) {
 }
 
 void draw_play_display(Context& ctx, Canvas& canvas) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   draw_hit_band(s, canvas);
   draw_labels(canvas);
   draw_badge(s, canvas);
@@ -185,7 +185,7 @@ std::uint64_t bits(int v) {
 }  // namespace
 
 PlayDisplay::Shown PlayDisplay::shown(Context& ctx) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   // The price stands on the buy button, where it is.
   const Object* buy = ctx.world.find("Additional");
   const Rect r = buy ? buy->area() : Rect{};
@@ -227,7 +227,7 @@ void PlayDisplay::draw(Context& ctx, Canvas& canvas) {
 }
 
 void draw_title_header(Context& ctx, Canvas& canvas) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   std::string header =
       "CREDIT $" + number_text(s.credit) + "     WIN/LOSS: $" + number_text(s.overall);
   if (s.wins > 0 && s.losses > 0) {

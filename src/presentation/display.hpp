@@ -10,6 +10,8 @@
 
 namespace keno {
 
+struct GameState;
+
 // The play-screen texts, drawn by ControllerGame every frame.
 void draw_play_display(Context& ctx, Canvas& canvas);
 

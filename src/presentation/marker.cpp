@@ -2,7 +2,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 
 namespace keno {
 
@@ -12,7 +12,7 @@ Crown::Crown() : Object("Crown") {
 }
 
 void Crown::on_create(Context& ctx) {
-  if (ctx.state.theme != 2) return;
+  if (ctx.game.state.theme != 2) return;
   set_image("sAlien");
   frame = 0;
   set_anim_speed(1);

@@ -4,7 +4,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 
 namespace keno {
 
@@ -18,7 +18,7 @@ void Bs::on_create(Context&) {
 }
 
 void Bs::on_overlap(Context& ctx, Object&) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   const auto k = static_cast<std::size_t>(number());
   int& landed = s.hitball[k];
   if (landed == 0) {
@@ -38,7 +38,7 @@ FalseTop::FalseTop() : Object("FalseTop") {
 }
 
 void FalseTop::on_update(Context& ctx) {
-  const int f = ctx.state.falldown;
+  const int f = ctx.game.state.falldown;
   if (f >= 2 && f <= 18 && f % 2 == 0) y = layout::stopper_home_y - 20.0 * f;
 }
 
@@ -57,7 +57,7 @@ TubeCap::TubeCap() : Object("TubeCap") {
 }
 
 void drop_ball(Context& ctx, int p) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   s.leftside = s.leftside == 0 ? 1 : 0;
   Bs& ball = ctx.world.create<Bs>(p);
   ball.x = s.leftside == 1 ? layout::tube_left_x : layout::tube_right_x;
@@ -65,7 +65,7 @@ void drop_ball(Context& ctx, int p) {
 }
 
 void on_clear_tube(Context& ctx, Object&) {
-  GameState& s = ctx.state;
+  GameState& s = ctx.game.state;
   ctx.world.remove_all("Bs");
   s.hitball.fill(0);
   s.falldown = 0;

@@ -2,7 +2,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 
 namespace keno {
 
@@ -18,8 +18,8 @@ Wheel::Wheel(int k) : Object("Wheel", k) {
 void Wheel::on_update(Context& ctx) {
   const auto k = static_cast<std::size_t>(number());
   // Either way it then keeps its look by itself until its cell changes.
-  rest_on(ctx.state.n, k);
-  if (ctx.state.n[k] == Hit) {
+  rest_on(ctx.game.state.n, k);
+  if (ctx.game.state.n[k] == Hit) {
     // Carries on from the frame it shows, one image frame per screen frame.
     set_anim_speed(1);
     set_visible(true);

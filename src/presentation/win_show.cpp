@@ -8,7 +8,8 @@
 #include "game/common.hpp"
 #include "game/layout.hpp"
 #include "game/paytable.hpp"
-#include "state/game_state.hpp"
+#include "runtime/image_table.hpp"
+#include "state/game.hpp"
 
 namespace keno {
 
@@ -146,7 +147,7 @@ int WinShow::shown_amount() const {
 }
 
 void WinShow::on_update(Context& ctx) {
-  const GameState& s = ctx.state;
+  const GameState& s = ctx.game.state;
   // A game's pay stands in PAID from its settlement to the next START; the
   // result marker goes earlier with erase and quick pick. The show lasts
   // while both stand.

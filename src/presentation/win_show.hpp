@@ -20,6 +20,8 @@
 
 namespace keno {
 
+struct GameState;
+
 enum class WinTier { None, Win, BigWin, TopAward };
 
 // A pay of this many times the bet or more is a big win. The paytable's pays

@@ -5,6 +5,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+
+#include "runtime/image_table.hpp"
 
 namespace keno {
 namespace {
@@ -17,6 +20,117 @@ const ImageInfo& image_info(int image) {
 }
 
 }  // namespace
+
+// What the phases keep. Every list holds objects of the world, in the order
+// its phase visits them; an object's flags say which lists it is in.
+struct WorldImpl {
+  explicit WorldImpl(World::ScreenBuilder b) : builder(std::move(b)) {}
+
+  void adopt(std::unique_ptr<Object> object, bool updates);
+  void remove(Object& object);
+  void census_add(const Object& object, int delta);
+  void note_timed(Object& object);
+  // Motion and animation visit only the objects that move or animate, listed
+  // when they are given a velocity or a speed and dropped once it is 0 again.
+  void note_moving(Object& object);
+  void note_animated(Object& object);
+  void insert_timed(Object& object);
+  enum class Phase : std::uint8_t { update, overlaps };
+  void note_resting(Object& object, Phase phase, std::span<const int> values, std::size_t index);
+  void wake_resting(Phase phase);
+  void check_resting(Phase phase) const;
+  void note_overlaps(Object& object);
+  void build_screen(std::string_view screen, bool game_start);
+  void run_timers();
+  void run_touch(const Touch& touch);
+  void collect_garbage();
+  void run_overlaps();
+  void draw(Canvas& canvas);
+  void step(const FrameInput& input, Canvas& canvas);
+
+  World* world = nullptr;
+  World::ScreenBuilder builder;
+  Context* ctx = nullptr;
+  std::vector<std::unique_ptr<Object>> objects;
+  std::string screen;
+  std::optional<std::string> pending_screen;
+  bool back = false;
+  bool has_dead = false;
+  // The objects that draw something, by layer, then object order: one that
+  // comes or is shown is put in its place, one hidden leaves, the dead leave
+  // when collected, and only a change of layer sorts it again. The draw phase
+  // visits these alone (most overlays at rest are hidden).
+  std::vector<Object*> draw_order;
+  bool draw_order_sorted = true;
+  void note_drawn(Object& object);
+  void note_shown(Object& object);
+  bool drawing = false;
+  std::vector<Object*> drawn_later;  // shown or hidden while drawing
+  std::vector<ImageDraw> image_run;
+  static bool drawn_before(const Object* a, const Object* b);
+  // Live objects by kind and by name (once when the two are the same), kept
+  // at creation and removal: controls ask whether an object exists every
+  // frame, and a scan of the whole screen for each question is most of a
+  // frame's cost.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The first live object of each (found on demand, forgotten when it goes)
+  // spares a search of the screen when controls look an object up by name.
+  struct Census {
+    int count = 0;
+    Object* first = nullptr;
+  };
+  // By the index a name was given when first asked about or seen (a World::Key).
+  std::vector<Census> census;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> census_index;
+  std::size_t census_entry(std::string_view key);
+  const Census* census_find(std::string_view key) const {
+    const auto it = census_index.find(key);
+    return it == census_index.end() ? nullptr : &census[it->second];
+  }
+  // The objects that have ever had a timer set, in object order: few objects
+  // use timers, and the count-down need not visit the others. An object that
+  // gets its first timer while timers fire joins after the firing (its timer
+  // cannot be due in that frame).
+  std::vector<Object*> timed;
+  std::vector<Object*> updating;  // the objects with an update, in object order
+  // The values resting objects wait on, by the array they lie in (the board's
+  // 160 cells and overlays rest on one array): one comparison of a whole
+  // array a frame tells that none of them need an update.
+  struct Watch {
+    const int* values;
+    Phase phase;                                // the phase its objects rest from
+    std::vector<int> seen;                      // as compared last
+    std::vector<std::vector<Object*>> resting;  // by index
+    std::size_t resting_count = 0;
+  };
+  std::vector<Watch> watches;
+  std::vector<Object*> woken;
+  bool rested = false;        // an object came to rest in this update phase
+  bool asker_rested = false;  // likewise in this overlap phase
+  std::vector<Object*> moving;
+  std::vector<Object*> animated;
+  std::vector<Object*> timed_later;
+  bool firing = false;
+  // The objects that ask for overlaps, in object order, and the objects of
+  // each kind they ask for: kept as objects are created (the answer stays the
+  // same for an object's life), the dead dropped when they are collected.
+  struct OverlapGroup {
+    std::string kind;
+    std::vector<Object*> targets;
+    std::size_t in_phase;  // the targets that take part in this overlap phase
+  };
+  struct OverlapAsker {
+    Object* object;
+    std::size_t group;
+  };
+  std::vector<OverlapGroup> overlap_groups;
+  std::vector<OverlapAsker> overlap_askers;
+  std::uint64_t frame_number = 0;
+  std::uint64_t next_seq = 0;
+};
 
 Object::Object(std::string kind, int number)
     : kind_(std::move(kind)),
@@ -46,7 +160,7 @@ void Object::set_visible(bool visible) {
 }
 
 void Object::note_shown() {
-  if (world_ && alive_ && in_draw_order_ != shows()) world_->note_shown(*this);
+  if (world_ && alive_ && in_draw_order_ != shows()) world_->impl_->note_shown(*this);
 }
 
 std::string_view Object::image_name() const {
@@ -57,7 +171,7 @@ std::string_view Object::image_name() const {
 void Object::set_layer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  if (world_ && alive_) world_->draw_order_sorted_ = false;
+  if (world_ && alive_) world_->impl_->draw_order_sorted = false;
 }
 
 void Object::set_area(double dx, double dy, double width, double height) {
@@ -73,27 +187,27 @@ void Object::set_timer(int n, int frames) {
     running_ = static_cast<std::uint16_t>(running_ & ~(1u << n));
   // A timer set again is no longer due this frame: its new count replaces it.
   due_ = static_cast<std::uint16_t>(due_ & ~(1u << n));
-  if (frames > 0 && !timed_ && world_) world_->note_timed(*this);
+  if (frames > 0 && !timed_ && world_) world_->impl_->note_timed(*this);
 }
 
 void Object::set_velocity(double vx, double vy) {
   vx_ = vx;
   vy_ = vy;
-  if ((vx != 0 || vy != 0) && !moving_listed_ && world_) world_->note_moving(*this);
+  if ((vx != 0 || vy != 0) && !moving_listed_ && world_) world_->impl_->note_moving(*this);
 }
 
 void Object::rest_on(std::span<const int> values, std::size_t index) {
   if (!world_ || !alive_ || index >= values.size()) return;
-  world_->note_resting(*this, World::Phase::update, values, index);
+  world_->impl_->note_resting(*this, WorldImpl::Phase::update, values, index);
 }
 
 void Object::rest_overlaps_on(std::span<const int> values, std::size_t index) {
   if (!world_ || !alive_ || index >= values.size()) return;
-  world_->note_resting(*this, World::Phase::overlaps, values, index);
+  world_->impl_->note_resting(*this, WorldImpl::Phase::overlaps, values, index);
 }
 
 void Object::note_animated_in_world() {
-  world_->note_animated(*this);
+  world_->impl_->note_animated(*this);
 }
 
 void Object::on_draw(Context&, Canvas& canvas) {
@@ -105,14 +219,54 @@ void Object::draw_self(Canvas& canvas) const {
   canvas.image(image_, static_cast<int>(frame), x, y);
 }
 
-World::World(ScreenBuilder builder) : builder_(std::move(builder)) {}
+World::World(ScreenBuilder builder) : impl_(std::make_unique<WorldImpl>(std::move(builder))) {
+  impl_->world = this;
+}
+
+World::~World() = default;
+
+void World::bind(Context* context) {
+  impl_->ctx = context;
+}
 
 void World::adopt(std::unique_ptr<Object> object, bool updates) {
+  impl_->adopt(std::move(object), updates);
+}
+
+void World::remove(Object& object) {
+  impl_->remove(object);
+}
+
+void World::step(const FrameInput& input, Canvas& canvas) {
+  impl_->step(input, canvas);
+}
+
+const std::vector<std::unique_ptr<Object>>& World::objects() const {
+  return impl_->objects;
+}
+
+void World::go_to(std::string_view screen) {
+  impl_->pending_screen = std::string(screen);
+}
+
+const std::string& World::screen() const {
+  return impl_->screen;
+}
+
+bool World::back_pressed() const {
+  return impl_->back;
+}
+
+std::uint64_t World::frame_number() const {
+  return impl_->frame_number;
+}
+
+void WorldImpl::adopt(std::unique_ptr<Object> object, bool updates) {
   Object& ref = *object;
-  ref.world_ = this;
-  ref.seq_ = next_seq_++;
-  objects_.push_back(std::move(object));
-  if (updates) updating_.push_back(&ref);
+  ref.world_ = world;
+  ref.seq_ = next_seq++;
+  objects.push_back(std::move(object));
+  if (updates) updating.push_back(&ref);
   census_add(ref, 1);
   note_overlaps(ref);
   // Set before it came into the world:
@@ -120,57 +274,56 @@ void World::adopt(std::unique_ptr<Object> object, bool updates) {
   if (ref.vx_ != 0 || ref.vy_ != 0) note_moving(ref);
   if (ref.anim_speed_ != 0) note_animated(ref);
   if (ref.shows()) note_drawn(ref);
-  ref.on_create(*ctx_);
+  ref.on_create(*ctx);
 }
 
-void World::census_add(const Object& object, int delta) {
+void WorldImpl::census_add(const Object& object, int delta) {
   const auto add = [&](const std::string& key) {
-    auto it = census_.find(key);
-    if (it == census_.end()) it = census_.emplace(key, Census{}).first;
-    it->second.count += delta;
+    Census& entry = census[census_entry(key)];
+    entry.count += delta;
     // The first of its kind or name stays the first until it goes: later
     // objects come after it.
-    if (it->second.first == &object) it->second.first = nullptr;
+    if (entry.first == &object) entry.first = nullptr;
   };
   add(object.kind_);
   if (object.name_ != object.kind_) add(object.name_);
 }
 
-void World::note_timed(Object& object) {
+void WorldImpl::note_timed(Object& object) {
   object.timed_ = true;
-  if (firing_) {
-    timed_later_.push_back(&object);
+  if (firing) {
+    timed_later.push_back(&object);
     return;
   }
   insert_timed(object);
 }
 
-void World::insert_timed(Object& object) {
+void WorldImpl::insert_timed(Object& object) {
   const auto at =
-      std::upper_bound(timed_.begin(), timed_.end(), &object,
+      std::upper_bound(timed.begin(), timed.end(), &object,
                        [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
-  timed_.insert(at, &object);
+  timed.insert(at, &object);
 }
 
-void World::note_moving(Object& object) {
+void WorldImpl::note_moving(Object& object) {
   object.moving_listed_ = true;
-  moving_.push_back(&object);
+  moving.push_back(&object);
 }
 
-void World::note_animated(Object& object) {
+void WorldImpl::note_animated(Object& object) {
   object.animated_listed_ = true;
-  animated_.push_back(&object);
+  animated.push_back(&object);
 }
 
-void World::note_resting(Object& object, Phase phase, std::span<const int> values,
-                         std::size_t index) {
-  auto w = std::find_if(watches_.begin(), watches_.end(), [&](const Watch& watch) {
+void WorldImpl::note_resting(Object& object, Phase phase, std::span<const int> values,
+                             std::size_t index) {
+  auto w = std::find_if(watches.begin(), watches.end(), [&](const Watch& watch) {
     return watch.values == values.data() && watch.phase == phase;
   });
-  if (w == watches_.end()) {
-    watches_.push_back({values.data(), phase, std::vector<int>(values.begin(), values.end()),
-                        std::vector<std::vector<Object*>>(values.size()), 0});
-    w = watches_.end() - 1;
+  if (w == watches.end()) {
+    watches.push_back({values.data(), phase, std::vector<int>(values.begin(), values.end()),
+                       std::vector<std::vector<Object*>>(values.size()), 0});
+    w = watches.end() - 1;
   } else if (w->resting_count == 0 || w->seen.size() < values.size()) {
     // Not compared while nothing rested on it.
     w->seen.assign(values.begin(), values.end());
@@ -184,15 +337,15 @@ void World::note_resting(Object& object, Phase phase, std::span<const int> value
   ++w->resting_count;
   if (phase == Phase::update) {
     object.resting_ = true;
-    rested_ = true;
+    rested = true;
   } else {
     object.overlaps_resting_ = true;
-    asker_rested_ = true;
+    asker_rested = true;
   }
 }
 
-void World::wake_resting(Phase phase) {
-  for (Watch& w : watches_) {
+void WorldImpl::wake_resting(Phase phase) {
+  for (Watch& w : watches) {
     if (w.resting_count == 0 || w.phase != phase) continue;
     const std::size_t size = w.seen.size();
     if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
@@ -204,35 +357,35 @@ void World::wake_resting(Phase phase) {
         bool& resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
         if (!resting) continue;  // already woken by another of its values
         resting = false;
-        woken_.push_back(o);
+        woken.push_back(o);
       }
       w.resting[i].clear();
     }
   }
-  if (woken_.empty()) return;
+  if (woken.empty()) return;
   // Back into the phase's list in object order; few wake at a time.
-  for (Object* o : woken_) {
+  for (Object* o : woken) {
     if (phase == Phase::update) {
       const auto at =
-          std::upper_bound(updating_.begin(), updating_.end(), o,
+          std::upper_bound(updating.begin(), updating.end(), o,
                            [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
-      updating_.insert(at, o);
+      updating.insert(at, o);
     } else {
       const auto at = std::upper_bound(
-          overlap_askers_.begin(), overlap_askers_.end(), o,
+          overlap_askers.begin(), overlap_askers.end(), o,
           [](const Object* a, const OverlapAsker& b) { return a->seq_ < b.object->seq_; });
-      overlap_askers_.insert(at, {o, o->overlap_group_});
+      overlap_askers.insert(at, {o, o->overlap_group_});
     }
   }
-  woken_.clear();
+  woken.clear();
 }
 
 // The values resting objects wait on are compared once a frame, before the
 // phase: a handler of the phase that changed one would leave an object
 // resting that should have woken.
-void World::check_resting(Phase phase) const {
+void WorldImpl::check_resting(Phase phase) const {
 #ifndef NDEBUG
-  for (const Watch& w : watches_) {
+  for (const Watch& w : watches) {
     if (w.phase != phase) continue;
     for (std::size_t i = 0; i < w.seen.size(); ++i)
       for (const Object* o : w.resting[i]) {
@@ -245,28 +398,38 @@ void World::check_resting(Phase phase) const {
 #endif
 }
 
-void World::remove(Object& object) {
+void WorldImpl::remove(Object& object) {
   if (!object.alive_) return;
   object.alive_ = false;
   census_add(object, -1);
   object.timers_.fill(0);
   object.running_ = 0;
   object.due_ = 0;
-  has_dead_ = true;
+  has_dead = true;
+}
+
+std::size_t WorldImpl::census_entry(std::string_view key) {
+  auto it = census_index.find(key);
+  if (it == census_index.end()) {
+    it = census_index.emplace(std::string(key), census.size()).first;
+    census.emplace_back();
+  }
+  return it->second;
 }
 
 void World::remove_all(std::string_view kind_or_name) {
   if (count(kind_or_name) == 0) return;
-  for (const auto& o : objects_)
+  for (const auto& o : impl_->objects)
     if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) remove(*o);
 }
 
 Object* World::find(std::string_view kind_or_name) const {
-  const auto it = census_.find(kind_or_name);
-  if (it == census_.end() || it->second.count == 0) return nullptr;
-  Census& entry = it->second;
+  const auto it = impl_->census_index.find(kind_or_name);
+  if (it == impl_->census_index.end()) return nullptr;
+  WorldImpl::Census& entry = impl_->census[it->second];
+  if (entry.count == 0) return nullptr;
   if (entry.first) return entry.first;
-  for (const auto& o : objects_)
+  for (const auto& o : impl_->objects)
     if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) {
       entry.first = o.get();
       return entry.first;
@@ -275,40 +438,44 @@ Object* World::find(std::string_view kind_or_name) const {
 }
 
 int World::count(std::string_view kind_or_name) const {
-  const auto it = census_.find(kind_or_name);
-  return it == census_.end() ? 0 : it->second.count;
+  const WorldImpl::Census* entry = impl_->census_find(kind_or_name);
+  return entry ? entry->count : 0;
 }
 
-const int& World::count_of(std::string_view kind_or_name) {
-  auto it = census_.find(kind_or_name);
-  if (it == census_.end()) it = census_.emplace(std::string(kind_or_name), Census{}).first;
-  return it->second.count;
+World::Key World::key(std::string_view kind_or_name) {
+  Key key;
+  key.index_ = impl_->census_entry(kind_or_name);
+  return key;
+}
+
+int World::count(Key key) const {
+  return impl_->census[key.index_].count;
 }
 
 void World::start(std::string_view screen) {
-  build_screen(screen, true);
+  impl_->build_screen(screen, true);
 }
 
-void World::build_screen(std::string_view screen, bool game_start) {
-  for (const auto& o : objects_) remove(*o);
+void WorldImpl::build_screen(std::string_view name, bool game_start) {
+  for (const auto& o : objects) remove(*o);
   collect_garbage();
-  screen_ = std::string(screen);
-  builder_(*this, screen_);
+  screen = std::string(name);
+  builder(*world, screen);
   // Entry handlers run once every object of the screen exists; objects they
   // create get no entry handler of their own.
-  const std::size_t built = objects_.size();
+  const std::size_t built = objects.size();
   if (game_start)
-    for (std::size_t i = 0; i < built && i < objects_.size(); ++i)
-      if (objects_[i]->alive_) objects_[i]->on_game_start(*ctx_);
-  for (std::size_t i = 0; i < built && i < objects_.size(); ++i)
-    if (objects_[i]->alive_) objects_[i]->on_screen_start(*ctx_);
+    for (std::size_t i = 0; i < built && i < objects.size(); ++i)
+      if (objects[i]->alive_) objects[i]->on_game_start(*ctx);
+  for (std::size_t i = 0; i < built && i < objects.size(); ++i)
+    if (objects[i]->alive_) objects[i]->on_screen_start(*ctx);
 }
 
-void World::run_timers() {
+void WorldImpl::run_timers() {
   // Count every running timer down first, then fire: a timer set while
   // timers fire is not counted in this frame, so "set to 1" means next frame.
   bool any_due = false;
-  for (Object* o : timed_) {
+  for (Object* o : timed) {
     if (!o->alive_ || o->running_ == 0) continue;
     // Only the running timers, lowest number first.
     for (unsigned left = o->running_; left != 0; left &= left - 1) {
@@ -321,78 +488,78 @@ void World::run_timers() {
     }
   }
   if (!any_due) return;
-  firing_ = true;
-  for (Object* o : timed_) {
+  firing = true;
+  for (Object* o : timed) {
     for (int t = 0; t < Object::timer_count && o->due_ != 0; ++t) {
       if (!o->alive_) break;
       const auto bit = static_cast<std::uint16_t>(1u << t);
       if (!(o->due_ & bit)) continue;
       o->due_ = static_cast<std::uint16_t>(o->due_ & ~bit);
-      o->on_timer(*ctx_, t);
+      o->on_timer(*ctx, t);
     }
   }
-  firing_ = false;
-  for (Object* o : timed_later_) insert_timed(*o);
-  timed_later_.clear();
+  firing = false;
+  for (Object* o : timed_later) insert_timed(*o);
+  timed_later.clear();
 }
 
-void World::run_touch(const Touch& touch) {
+void WorldImpl::run_touch(const Touch& touch) {
   Object* top = nullptr;
-  for (const auto& o : objects_) {
+  for (const auto& o : objects) {
     if (!o->alive_ || !o->area().contains(touch.x, touch.y) || !o->has_touch()) continue;
     // Later objects are drawn over earlier ones on the same layer.
     if (!top || o->layer_ >= top->layer_) top = o.get();
   }
-  if (top) top->on_touch(*ctx_);
+  if (top) top->on_touch(*ctx);
 }
 
-void World::collect_garbage() {
-  if (!has_dead_) return;
-  std::erase_if(timed_, [](const Object* o) { return !o->alive_; });
-  std::erase_if(updating_, [](const Object* o) { return !o->alive_; });
-  for (Watch& w : watches_) {
+void WorldImpl::collect_garbage() {
+  if (!has_dead) return;
+  std::erase_if(timed, [](const Object* o) { return !o->alive_; });
+  std::erase_if(updating, [](const Object* o) { return !o->alive_; });
+  for (Watch& w : watches) {
     if (w.resting_count == 0) continue;
-    for (auto& objects : w.resting) {
-      const std::size_t before = objects.size();
-      std::erase_if(objects, [](const Object* o) { return !o->alive_; });
-      w.resting_count -= before - objects.size();
+    for (auto& at_index : w.resting) {
+      const std::size_t before = at_index.size();
+      std::erase_if(at_index, [](const Object* o) { return !o->alive_; });
+      w.resting_count -= before - at_index.size();
     }
   }
-  std::erase_if(overlap_askers_, [](const OverlapAsker& a) { return !a.object->alive_; });
-  for (OverlapGroup& group : overlap_groups_)
+  std::erase_if(overlap_askers, [](const OverlapAsker& a) { return !a.object->alive_; });
+  for (OverlapGroup& group : overlap_groups)
     std::erase_if(group.targets, [](const Object* o) { return !o->alive_; });
-  std::erase_if(moving_, [](const Object* o) { return !o->alive_; });
-  std::erase_if(animated_, [](const Object* o) { return !o->alive_; });
-  std::erase_if(draw_order_, [](const Object* o) { return !o->alive_; });
-  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
-  has_dead_ = false;
+  std::erase_if(moving, [](const Object* o) { return !o->alive_; });
+  std::erase_if(animated, [](const Object* o) { return !o->alive_; });
+  std::erase_if(draw_order, [](const Object* o) { return !o->alive_; });
+  std::erase_if(objects, [](const std::unique_ptr<Object>& o) { return !o->alive_; });
+  has_dead = false;
 }
 
-void World::step(const FrameInput& input, Canvas& canvas) {
-  ++frame_number_;
-  back_ = input.back;
+void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
+  ++frame_number;
+  back = input.back;
 
   run_timers();
 
   for (const Touch& touch : input.touches) {
-    if (pending_screen_) break;  // the screen is going: nothing more to press on it
+    if (pending_screen) break;  // the screen is going: nothing more to press on it
     run_touch(touch);
   }
 
   // Objects created by an update join the list but not this phase.
   wake_resting(Phase::update);
-  const std::size_t n = updating_.size();
+  const std::size_t n = updating.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (updating_[i]->alive_ && !updating_[i]->resting_) updating_[i]->on_update(*ctx_);
-  if (rested_) {
-    std::erase_if(updating_, [](const Object* o) { return o->resting_; });
-    rested_ = false;
+    if (updating[i]->alive_ && !updating[i]->resting_) updating[i]->on_update(*ctx);
+  if (rested) {
+    std::erase_if(updating, [](const Object* o) { return o->resting_; });
+    rested = false;
   }
   check_resting(Phase::update);
 
   // Objects that stopped leave the list; the dead leave it when they are
   // collected. Moving runs no handler, so nothing joins the list meanwhile.
-  std::erase_if(moving_, [](Object* o) {
+  std::erase_if(moving, [](Object* o) {
     if (!o->alive_) return false;
     if (o->vx_ == 0 && o->vy_ == 0) {
       o->moving_listed_ = false;
@@ -405,7 +572,7 @@ void World::step(const FrameInput& input, Canvas& canvas) {
 
   run_overlaps();
 
-  std::erase_if(animated_, [](Object* o) {
+  std::erase_if(animated, [](Object* o) {
     if (!o->alive_) return false;
     if (o->anim_speed_ == 0) {
       o->animated_listed_ = false;
@@ -421,80 +588,80 @@ void World::step(const FrameInput& input, Canvas& canvas) {
   if (!input.skip_draw) draw(canvas);
 
   collect_garbage();
-  if (pending_screen_) {
-    std::string next = std::move(*pending_screen_);
-    pending_screen_.reset();
+  if (pending_screen) {
+    std::string next = std::move(*pending_screen);
+    pending_screen.reset();
     build_screen(next, false);
   }
 }
 
-void World::note_overlaps(Object& object) {
+void WorldImpl::note_overlaps(Object& object) {
   // A newcomer is the last in object order, so appending keeps every list in
   // order.
-  for (OverlapGroup& group : overlap_groups_)
+  for (OverlapGroup& group : overlap_groups)
     if (group.kind == object.kind_) group.targets.push_back(&object);
   const std::string_view wanted = object.overlap_kind();
   if (wanted.empty()) return;
   std::size_t g = 0;
-  while (g < overlap_groups_.size() && overlap_groups_[g].kind != wanted) ++g;
-  if (g == overlap_groups_.size()) {
+  while (g < overlap_groups.size() && overlap_groups[g].kind != wanted) ++g;
+  if (g == overlap_groups.size()) {
     OverlapGroup group{std::string(wanted), {}, 0};
-    for (const auto& b : objects_)
+    for (const auto& b : objects)
       if (b->alive_ && b->kind_ == wanted) group.targets.push_back(b.get());
-    overlap_groups_.push_back(std::move(group));
+    overlap_groups.push_back(std::move(group));
   }
   object.overlap_group_ = g;
-  overlap_askers_.push_back({&object, g});
+  overlap_askers.push_back({&object, g});
 }
 
-void World::run_overlaps() {
+void WorldImpl::run_overlaps() {
   wake_resting(Phase::overlaps);
   // Objects created by a handler of this phase take part from the next
   // frame; removed ones are passed over at once.
-  for (OverlapGroup& group : overlap_groups_) group.in_phase = group.targets.size();
-  const std::size_t askers = overlap_askers_.size();
+  for (OverlapGroup& group : overlap_groups) group.in_phase = group.targets.size();
+  const std::size_t askers = overlap_askers.size();
   for (std::size_t i = 0; i < askers; ++i) {
-    const OverlapAsker asker = overlap_askers_[i];
+    const OverlapAsker asker = overlap_askers[i];
     Object& a = *asker.object;
     if (!a.alive_ || a.overlaps_resting_) continue;  // came to rest in this phase
     const Rect ra = a.area();
-    const OverlapGroup& group = overlap_groups_[asker.group];
+    const OverlapGroup& group = overlap_groups[asker.group];
     for (std::size_t t = 0; t < group.in_phase; ++t) {
       if (!a.alive_ || a.overlaps_resting_) break;
       Object* b = group.targets[t];
-      if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx_, *b);
+      if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx, *b);
     }
   }
-  if (asker_rested_) {
-    std::erase_if(overlap_askers_,
+  if (asker_rested) {
+    std::erase_if(overlap_askers,
                   [](const OverlapAsker& a) { return a.object->overlaps_resting_; });
-    asker_rested_ = false;
+    asker_rested = false;
   }
   check_resting(Phase::overlaps);
 }
 
-bool World::drawn_before(const Object* a, const Object* b) {
+bool WorldImpl::drawn_before(const Object* a, const Object* b) {
   return a->layer_ != b->layer_ ? a->layer_ < b->layer_ : a->seq_ < b->seq_;
 }
 
-void World::note_drawn(Object& object) {
+void WorldImpl::note_drawn(Object& object) {
   // Made, shown or hidden by a draw handler: as it is from the next frame on.
-  if (drawing_) {
-    drawn_later_.push_back(&object);
+  if (drawing) {
+    drawn_later.push_back(&object);
     return;
   }
   object.in_draw_order_ = true;
-  if (!draw_order_sorted_) {
-    draw_order_.push_back(&object);
+  if (!draw_order_sorted) {
+    draw_order.push_back(&object);
     return;
   }
-  const auto at = std::upper_bound(draw_order_.begin(), draw_order_.end(), &object, drawn_before);
-  draw_order_.insert(at, &object);
+  const auto at = std::upper_bound(draw_order.begin(), draw_order.end(), &object, drawn_before);
+  draw_order.insert(at, &object);
 }
 
-void World::note_shown(Object& object) {
-  if (drawing_) {
-    drawn_later_.push_back(&object);
+void WorldImpl::note_shown(Object& object) {
+  if (drawing) {
+    drawn_later.push_back(&object);
     return;
   }
   if (object.shows()) {
@@ -502,42 +669,42 @@ void World::note_shown(Object& object) {
     return;
   }
   object.in_draw_order_ = false;
-  auto at = draw_order_sorted_
-                ? std::lower_bound(draw_order_.begin(), draw_order_.end(), &object, drawn_before)
-                : std::find(draw_order_.begin(), draw_order_.end(), &object);
-  if (at != draw_order_.end() && *at == &object) draw_order_.erase(at);
+  auto at = draw_order_sorted
+                ? std::lower_bound(draw_order.begin(), draw_order.end(), &object, drawn_before)
+                : std::find(draw_order.begin(), draw_order.end(), &object);
+  if (at != draw_order.end() && *at == &object) draw_order.erase(at);
 }
 
-void World::draw(Canvas& canvas) {
-  if (!draw_order_sorted_) {
-    std::sort(draw_order_.begin(), draw_order_.end(), drawn_before);
-    draw_order_sorted_ = true;
+void WorldImpl::draw(Canvas& canvas) {
+  if (!draw_order_sorted) {
+    std::sort(draw_order.begin(), draw_order.end(), drawn_before);
+    draw_order_sorted = true;
   }
-  drawing_ = true;
+  drawing = true;
   canvas.begin_frame();
   // The plain images between two objects that draw themselves go as one run,
   // written into room for every object.
-  if (image_run_.size() < draw_order_.size()) image_run_.resize(draw_order_.size());
-  ImageDraw* const run = image_run_.data();
+  if (image_run.size() < draw_order.size()) image_run.resize(draw_order.size());
+  ImageDraw* const run = image_run.data();
   ImageDraw* end = run;
-  for (Object* o : draw_order_) {
+  for (Object* o : draw_order) {
     if (!o->alive_) continue;
     if (o->draws_itself_) {
       if (end != run) {
         canvas.image_run({run, end});
         end = run;
       }
-      o->on_draw(*ctx_, canvas);
+      o->on_draw(*ctx, canvas);
     } else if (o->visible_ && o->image_ >= 0) {
       *end++ = {o->image_, static_cast<int>(o->frame), o->x, o->y, 1, 1};
     }
   }
   if (end != run) canvas.image_run({run, end});
   canvas.end_frame();
-  drawing_ = false;
-  for (Object* o : drawn_later_)
+  drawing = false;
+  for (Object* o : drawn_later)
     if (o->alive_ && o->in_draw_order_ != o->shows()) note_shown(*o);
-  drawn_later_.clear();
+  drawn_later.clear();
 }
 
 }  // namespace keno

@@ -18,19 +18,18 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
-#include "runtime/image_table.hpp"
 #include "runtime/services.hpp"
 
 namespace keno {
 
-struct GameState;  // the game's record; the runtime only carries it
-class SaveFile;    // the game's save file; likewise
-class PlayRecord;  // the player's record of games; likewise
+// The game's own state (its record, save file and the like), defined by the
+// game: the runtime carries it to the handlers without opening it.
+struct Game;
 class World;
 class Object;
+struct WorldImpl;
 
 struct Rect {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -38,23 +37,14 @@ struct Rect {
   bool intersects(const Rect& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
 };
 
-// Build settings the game reads (never shown, never logged).
-struct AdSettings {
-  std::string interstitial_id;
-  std::string app_id;
-};
-
 // Everything a handler may reach. There are no globals.
 struct Context {
   World& world;
-  GameState& state;
-  SaveFile& save;
+  Game& game;
   Audio& audio;
   Random& random;
   AdService& ads;
   Host& host;
-  const AdSettings& ad_settings;
-  PlayRecord* record = nullptr;  // none where no record is kept
 };
 
 class Object {
@@ -166,6 +156,7 @@ class Object {
 
  private:
   friend class World;
+  friend struct WorldImpl;
   void note_animated_in_world();
   std::string kind_;
   std::string name_;
@@ -210,9 +201,12 @@ class World {
   using ScreenBuilder = std::function<void(World&, std::string_view screen)>;
 
   explicit World(ScreenBuilder builder);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
   // Binds the services. Must be called once before start().
-  void bind(Context* context) { ctx_ = context; }
+  void bind(Context* context);
 
   // App start: builds the first screen, runs the game-start and screen-start
   // handlers. Does not run a frame.
@@ -243,121 +237,38 @@ class World {
   Object* find(std::string_view kind_or_name) const;
   int count(std::string_view kind_or_name) const;
   bool exists(std::string_view kind_or_name) const { return count(kind_or_name) > 0; }
-  // The same count, kept up to date as objects come and go, for the world's
-  // life: a control that asks every frame keeps it instead of asking by name.
-  const int& count_of(std::string_view kind_or_name);
+  // A kind or name a control asks about every frame: looked up once, then
+  // counted without a search of the names.
+  class Key {
+    friend class World;
+    std::size_t index_ = 0;
+  };
+  Key key(std::string_view kind_or_name);
+  int count(Key key) const;
   template <class F>
   void for_each(std::string_view kind_or_name, F&& f) const {
-    for (const auto& o : objects_)
+    for (const auto& o : objects())
       if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) f(*o);
   }
-  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  // Every object of the screen, in object order (the removed ones of this
+  // frame among them, not alive).
+  const std::vector<std::unique_ptr<Object>>& objects() const;
 
   // Asks for a screen change at the end of this frame.
-  void go_to(std::string_view screen) { pending_screen_ = std::string(screen); }
-  const std::string& screen() const { return screen_; }
+  void go_to(std::string_view screen);
+  const std::string& screen() const;
 
   // The back key was pressed since the last frame (read by the controllers).
-  bool back_pressed() const { return back_; }
+  bool back_pressed() const;
 
-  std::uint64_t frame_number() const { return frame_number_; }
+  std::uint64_t frame_number() const;
 
  private:
-  void adopt(std::unique_ptr<Object> object, bool updates);
-  void census_add(const Object& object, int delta);
   friend class Object;
-  void note_timed(Object& object);
-  // Motion and animation visit only the objects that move or animate, listed
-  // when they are given a velocity or a speed and dropped once it is 0 again.
-  void note_moving(Object& object);
-  void note_animated(Object& object);
-  void insert_timed(Object& object);
-  enum class Phase : std::uint8_t { update, overlaps };
-  void note_resting(Object& object, Phase phase, std::span<const int> values, std::size_t index);
-  void wake_resting(Phase phase);
-  void check_resting(Phase phase) const;
-  void note_overlaps(Object& object);
-  void build_screen(std::string_view screen, bool game_start);
-  void run_timers();
-  void run_touch(const Touch& touch);
-  void collect_garbage();
-  void run_overlaps();
-  void draw(Canvas& canvas);
-
-  ScreenBuilder builder_;
-  Context* ctx_ = nullptr;
-  std::vector<std::unique_ptr<Object>> objects_;
-  std::string screen_;
-  std::optional<std::string> pending_screen_;
-  bool back_ = false;
-  bool has_dead_ = false;
-  // The objects that draw something, by layer, then object order: one that
-  // comes or is shown is put in its place, one hidden leaves, the dead leave
-  // when collected, and only a change of layer sorts it again. The draw phase
-  // visits these alone (most overlays at rest are hidden).
-  std::vector<Object*> draw_order_;
-  bool draw_order_sorted_ = true;
-  void note_drawn(Object& object);
-  void note_shown(Object& object);
-  bool drawing_ = false;
-  std::vector<Object*> drawn_later_;  // shown or hidden while drawing
-  std::vector<ImageDraw> image_run_;
-  static bool drawn_before(const Object* a, const Object* b);
-  // Live objects by kind and by name (once when the two are the same), kept
-  // at creation and removal: controls ask whether an object exists every
-  // frame, and a scan of the whole screen for each question is most of a
-  // frame's cost.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  // The first live object of each (found on demand, forgotten when it goes)
-  // spares a search of the screen when controls look an object up by name.
-  struct Census {
-    int count = 0;
-    Object* first = nullptr;
-  };
-  mutable std::unordered_map<std::string, Census, NameHash, std::equal_to<>> census_;
-  // The objects that have ever had a timer set, in object order: few objects
-  // use timers, and the count-down need not visit the others. An object that
-  // gets its first timer while timers fire joins after the firing (its timer
-  // cannot be due in that frame).
-  std::vector<Object*> timed_;
-  std::vector<Object*> updating_;  // the objects with an update, in object order
-  // The values resting objects wait on, by the array they lie in (the board's
-  // 160 cells and overlays rest on `n`): one comparison of a whole array a
-  // frame tells that none of them need an update.
-  struct Watch {
-    const int* values;
-    Phase phase;                                // the phase its objects rest from
-    std::vector<int> seen;                      // as compared last
-    std::vector<std::vector<Object*>> resting;  // by index
-    std::size_t resting_count = 0;
-  };
-  std::vector<Watch> watches_;
-  std::vector<Object*> woken_;
-  bool rested_ = false;        // an object came to rest in this update phase
-  bool asker_rested_ = false;  // likewise in this overlap phase
-  std::vector<Object*> moving_;
-  std::vector<Object*> animated_;
-  std::vector<Object*> timed_later_;
-  bool firing_ = false;
-  // The objects that ask for overlaps, in object order, and the objects of
-  // each kind they ask for: kept as objects are created (the answer stays the
-  // same for an object's life), the dead dropped when they are collected.
-  struct OverlapGroup {
-    std::string kind;
-    std::vector<Object*> targets;
-    std::size_t in_phase;  // the targets that take part in this overlap phase
-  };
-  struct OverlapAsker {
-    Object* object;
-    std::size_t group;
-  };
-  std::vector<OverlapGroup> overlap_groups_;
-  std::vector<OverlapAsker> overlap_askers_;
-  std::uint64_t frame_number_ = 0;
-  std::uint64_t next_seq_ = 0;
+  void adopt(std::unique_ptr<Object> object, bool updates);
+  // What the phases keep (the lists of the objects each visits, the values
+  // resting objects wait on, the census of names) is the runtime's own.
+  std::unique_ptr<WorldImpl> impl_;
 };
 
 }  // namespace keno

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/save_file.hpp"
 
 namespace keno {
@@ -71,13 +71,13 @@ void default_pref(SaveFile& save, int& field, const char* key, int value) {
 }  // namespace
 
 void launch(Context& ctx) {
-  GameState& s = ctx.state;
-  read_all(ctx.save, s);
+  GameState& s = ctx.game.state;
+  read_all(ctx.game.save, s);
 
-  default_pref(ctx.save, s.denom, "denom", 1);
-  default_pref(ctx.save, s.music, "music", 1);
-  default_pref(ctx.save, s.theme, "theme", 1);
-  default_pref(ctx.save, s.speedpick, "speedpick", 2);
+  default_pref(ctx.game.save, s.denom, "denom", 1);
+  default_pref(ctx.game.save, s.music, "music", 1);
+  default_pref(ctx.game.save, s.theme, "theme", 1);
+  default_pref(ctx.game.save, s.speedpick, "speedpick", 2);
   // A preference outside its values (only a hand-edited file holds one)
   // plays as the nearest meaning the game has, until the player changes it:
   // a denomination outside the table as one cent, any sound value but 1 as
@@ -105,12 +105,12 @@ void launch(Context& ctx) {
   if (s.firstlaunch == 0) {
     s.firstlaunch = 1;
     s.credit = 500;
-    auto f = ctx.save.open();
+    auto f = ctx.game.save.open();
     f.write("prefs", "firstlaunch", s.firstlaunch);
     f.write("fakemoney", "credit", s.credit);
   }
 
-  ctx.ads.init(ctx.ad_settings.interstitial_id, ctx.ad_settings.app_id);
+  ctx.ads.init(ctx.game.ad_settings.interstitial_id, ctx.game.ad_settings.app_id);
 }
 
 void play_screen_entry_reset(GameState& s) {

@@ -4,6 +4,8 @@
 
 namespace keno {
 
+struct GameState;
+
 // Runs once when the app starts: reads the save file, applies the default
 // preferences, zeroes the run fields, seeds the random source, grants the
 // starting balance on a first launch and initialises the ad service.

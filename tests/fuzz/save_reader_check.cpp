@@ -60,7 +60,8 @@ struct Run {
   GameState state;
   SaveFile save;
   World world{[](World&, std::string_view) {}};
-  Context ctx{world, state, save, audio, random, ads, host, ad_settings};
+  Game game{state, save, ad_settings};
+  Context ctx{world, game, audio, random, ads, host};
   explicit Run(Storage& storage) : save(storage) {}
   void launch() { keno::launch(ctx); }
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/world.hpp"
-#include "state/game_state.hpp"
+#include "state/game.hpp"
 #include "state/save_file.hpp"
 #include "testing/headless.hpp"
 
@@ -56,7 +56,8 @@ struct Rig {
   keno::AdSettings settings;
   keno::NullCanvas canvas;
   World world;
-  Context ctx{world, state, save, audio, random, ads, host, settings};
+  keno::Game game{state, save, settings};
+  Context ctx{world, game, audio, random, ads, host};
   explicit Rig(World::ScreenBuilder b) : world(std::move(b)) { world.bind(&ctx); }
   void step(std::vector<keno::Touch> touches = {}, bool back = false) {
     world.step(keno::FrameInput{std::move(touches), back}, canvas);
@@ -305,11 +306,11 @@ TEST(RuntimeFrame, CountsByKindAndNameFollowCreationAndRemoval) {
   EXPECT_FALSE(rig.world.exists("Cell2"));
   EXPECT_EQ(rig.world.find("Cell2"), nullptr);
   EXPECT_EQ(rig.world.find("Cell")->number(), 1);
-  const int& cells = rig.world.count_of("Cell");
-  const int& strays = rig.world.count_of("Stray");  // none yet
+  const World::Key cells = rig.world.key("Cell");
+  const World::Key strays = rig.world.key("Stray");  // none yet
   rig.world.remove(*rig.world.find("Cell1"));
   EXPECT_EQ(rig.world.find("Cell")->number(), 3);  // the first that is left
-  EXPECT_EQ(cells, 1);
+  EXPECT_EQ(rig.world.count(cells), 1);
   rig.world.remove_all("Cell");
   EXPECT_FALSE(rig.world.exists("Cell"));
   EXPECT_EQ(rig.world.find("Cell"), nullptr);
@@ -317,13 +318,13 @@ TEST(RuntimeFrame, CountsByKindAndNameFollowCreationAndRemoval) {
   rig.world.create<Member>(1);
   rig.step();
   EXPECT_EQ(rig.world.count("Cell"), 2);
-  EXPECT_EQ(cells, 2);
-  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(rig.world.count(cells), 2);
+  EXPECT_EQ(rig.world.count(strays), 0);
   EXPECT_EQ(rig.world.find("Cell")->name(), "Cell2");
   rig.world.go_to("Empty");
   rig.step();
   EXPECT_EQ(rig.world.count("Cell"), 0);
-  EXPECT_EQ(cells, 0);
+  EXPECT_EQ(rig.world.count(cells), 0);
   EXPECT_EQ(rig.world.count("Lone"), 0);
 }
 
