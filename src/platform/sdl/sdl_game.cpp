@@ -455,6 +455,14 @@ void SdlGame::save_screenshot_to_dir() {
   if (save_png(path)) std::fprintf(stderr, "keno: saved %s\n", path.c_str());
 }
 
+bool SdlGame::activate(std::string_view name) {
+  if (!app_ || paused() || overlay_active() || quit_) return false;
+  const std::optional<keno::Touch> at = keno::touch_point(app_->world(), name);
+  if (!at) return false;
+  pending_.touches.push_back(*at);
+  return true;
+}
+
 void SdlGame::open_gamepad(int device) {
   if (!SDL_IsGameController(device)) return;
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);

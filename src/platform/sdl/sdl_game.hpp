@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/app.hpp"
@@ -110,6 +111,11 @@ class SdlGame final : public keno::Host {
   bool overlay_active() const;
   // The painter of the window (benchmarks and tests look at its work).
   Painter& painter() { return painter_; }
+  // A touch at the centre of the object of that name, queued for the next
+  // frame as a finger's would be (a screen reader's button stands for it);
+  // false when it is not on screen or the game is not running now.
+  bool activate(std::string_view name);
+  void set_reduced_motion(bool on) { app_->set_reduced_motion(on); }
   // The keyboard's and the gamepad's focus (its ring is drawn over each frame).
   const keno::Focus& focus() const { return focus_; }
 

@@ -143,6 +143,38 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_area(const char* name) {
   return json.c_str();
 }
 
+// ---- For the page's accessible layer (controls/screen_description.hpp).
+
+// What the screen says, as JSON: the screen, its controls with their labels,
+// states and areas, the board, the figures and the texts.
+EMSCRIPTEN_KEEPALIVE const char* keno_a11y_describe() {
+  static std::string json;
+  if (!game || game->quitting()) return "{}";
+  json = game->app().describe_json();
+  return json.c_str();
+}
+
+// What was announced since the last call, in order, as a JSON array of
+// strings; the call takes them.
+EMSCRIPTEN_KEEPALIVE const char* keno_a11y_take_announcements() {
+  static std::string json;
+  if (!game || game->quitting()) return "[]";
+  json = keno::to_json(game->app().announcer().take());
+  return json.c_str();
+}
+
+// A touch on the object of that name, as a finger's at the centre of its
+// area; 0 when it is not on screen (or the game is paused).
+EMSCRIPTEN_KEEPALIVE int keno_a11y_activate(const char* name) {
+  if (!game || game->quitting() || !name) return 0;
+  return game->activate(name) ? 1 : 0;
+}
+
+// The win show without its motion, from the page's prefers-reduced-motion.
+EMSCRIPTEN_KEEPALIVE void keno_set_reduced_motion(int on) {
+  if (game && !game->quitting()) game->set_reduced_motion(on != 0);
+}
+
 }  // extern "C"
 
 int main() {
