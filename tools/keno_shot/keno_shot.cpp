@@ -26,6 +26,8 @@
 //   pad:NAME         press a gamepad button by its SDL name (a, b, start,
 //                    dpup, dpdown, dpleft, dpright) and run one frame
 //   focus            print the control the keyboard's focus is on
+//   said             print what was announced since the last said, a line each
+//   describe         print the screen's description as JSON
 //   finger:X,Y       a finger on a touch screen at the logical point (X, Y):
 //                    the finger event and SDL's mouse echo of it; one frame
 //   click:PX,PY      a left click at window pixel (PX, PY), bars included;
@@ -361,6 +363,11 @@ int main(int argc, char** argv) {
       if (!press_key(game, arg)) return fail("key: no key named " + std::string(arg));
     } else if (verb == "pad") {
       if (!press_pad(game, arg)) return fail("pad: no gamepad button named " + std::string(arg));
+    } else if (verb == "said") {
+      for (const std::string& line : game.app().announcer().take())
+        std::printf("said %s\n", line.c_str());
+    } else if (verb == "describe") {
+      std::printf("%s\n", game.app().describe_json().c_str());
     } else if (verb == "focus") {
       std::printf("focus=%s\n", game.focus().focused().c_str());
     } else if (verb == "finger") {
