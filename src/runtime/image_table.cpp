@@ -45,9 +45,11 @@ std::vector<ImageInfo> build_table() {
       {"buy", 6, 130, 64},
       {"extraball", 2, 52, 52},
       {"extraballface", 8, 44, 44},
-      // The result marker, shown once a draw is over.
+      // The result marker, shown once a draw is over; its alternate picture
+      // only with theme 2, which only the save file sets: not decoded ahead
+      // of every draw.
       {"crown", 1, 860, 100, Residency::AroundDraw},
-      {"sAlien", 8, 860, 100, Residency::AroundDraw},
+      {"sAlien", 8, 860, 100, Residency::Screen},
       // The win show over the play screen: banner (two frames per tier),
       // digits 0-9 and a comma, glints, coins, the light behind the banner.
       {"winbanner", 6, 440, 176, Residency::AroundDraw},

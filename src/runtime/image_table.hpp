@@ -14,8 +14,9 @@ namespace keno {
 // each image, so that no host guesses it from the image's size or name.
 enum class Residency : std::uint8_t {
   Always,      // any time: held from its first draw on
-  Screen,      // while the screen that shows it is on (a background): held
-               // while it is drawn, let go a while after
+  Screen,      // while it is on screen, its screen's (a background), or
+               // only now and then: decoded as it first shows, let go a
+               // while after it last showed
   AroundDraw,  // during a draw and the show after it: held from the moment a
                // draw begins (Host::draw_begins) until a while after it ends
                // and nothing draws it

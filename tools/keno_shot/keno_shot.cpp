@@ -14,6 +14,9 @@
 //                    click:
 //   --sounds         print every sound played or stopped
 //   --reduced-motion the win show without its motion, as KENO_REDUCED_MOTION=1
+//   --present        present every frame that changed into the window, as
+//                    the game's loop does (frames:N otherwise draws only the
+//                    last): what a player's window holds and costs
 //
 // Actions, run in order (a frame is 1/60 s of game time):
 //   frames:N         run N frames
@@ -314,6 +317,8 @@ int main(int argc, char** argv) {
       print_sounds = true;
     } else if (arg == "--reduced-motion") {
       options.reduced_motion = true;
+    } else if (arg == "--present") {
+      options.present_each_frame = true;
     } else if (starts_with(arg, "--")) {
       return fail("unknown option " + std::string(arg) +
                   " (see the header of tools/keno_shot/keno_shot.cpp)");

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "build_settings.hpp"
 #include "platform/sdl/before_threads.hpp"
@@ -22,6 +25,18 @@ namespace {
 
 void report(const std::string& message) {
   std::fprintf(stderr, "keno: %s\n", message.c_str());
+}
+
+// glibc keeps freed memory for the allocations to come, and the pictures
+// decoded and let go as screens and draws come and go would stay in the
+// process: blocks as large as a picture are mapped each of its own and go
+// back to the system as they are freed. One arena: the helper that decodes
+// keeps no heap of its own beside the main thread's.
+void give_large_blocks_back() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 bool is_pointer_input(const SDL_Event& event) {
@@ -54,6 +69,7 @@ bool SdlGame::incomplete_files(const std::vector<std::string>& problems) {
 }
 
 bool SdlGame::init() {
+  give_large_blocks_back();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A mouse click is a touch already; it must not come back as a finger too.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -230,6 +246,10 @@ bool SdlGame::iterate() {
 }
 
 void SdlGame::run_frames(int count) {
+  if (options_.present_each_frame && count > 1) {
+    for (int i = 0; i < count; ++i) run_frames(1);
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     if (paused() || overlay_active() || quit_) return;
     keno::FrameInput input = std::exchange(pending_, keno::FrameInput{});
@@ -250,6 +270,7 @@ void SdlGame::run_frames(int count) {
   // and to let go of what has not been on screen for a while.
   painter_.images().adopt_decoded(renderer_.get(), ImageBank::adopt_at_once);
   painter_.let_go_idle(app_->world().frame_number(), frame_);
+  if (options_.present_each_frame && changed_) present();
 }
 
 void SdlGame::handle_event(const SDL_Event& event) {

@@ -53,9 +53,12 @@ struct Options {
   // Where savedata.ini (and history.ini beside it) lives. Empty: SDL's pref path (keno/keno), or a
   // store in memory when there is none.
   std::filesystem::path save_dir;
-  bool memory_save = false;                       // keep the save file in memory only (tools)
-  bool hidden = false;                            // no window on screen (tools, screenshots)
-  bool pace = true;                               // sleep between frames (not on the web)
+  bool memory_save = false;  // keep the save file in memory only (tools)
+  bool hidden = false;       // no window on screen (tools, screenshots)
+  bool pace = true;          // sleep between frames (not on the web)
+  // run_frames() draws every frame and presents each that changed, as the
+  // loop does at 60 frames a second (tools that measure what a window holds).
+  bool present_each_frame = false;
   int window_w = static_cast<int>(screen_width);  // initial window size, in points
   int window_h = static_cast<int>(screen_height);
   std::optional<std::uint64_t> seed;  // instead of the clock (tools)
