@@ -7,8 +7,7 @@
 
 #include "controls/screens.hpp"
 #include "game/layout.hpp"
-#include "keno/par_rules.hpp"
-#include "keno/par_sheet.hpp"
+#include "keno/par_returns.hpp"
 #include "keno/play_record.hpp"
 #include "runtime/fonts.hpp"
 #include "state/game.hpp"
@@ -333,20 +332,14 @@ int stats_page_count(int games_recorded) {
 }
 
 PaytableReturns paytable_returns() {
-  // The paytable never changes, so its exact returns (several milliseconds of
-  // exact arithmetic) are worked out once, at the first visit of the screen,
-  // not at every one.
-  static const PaytableReturns returns = [] {
-    PaytableReturns r;
-    for (int spots = par::min_spots; spots <= par::max_spots; ++spots) {
-      const par::SpotSheet sheet = par::compute_sheet(spots, par::game_rules());
-      const auto k = static_cast<std::size_t>(spots);
-      r.declined[k] = sheet.figures(par::Strategy::Declined).rtp.to_double() * 100;
-      r.best[k] = sheet.figures(par::Strategy::Optimal).rtp.to_double() * 100;
-    }
-    return r;
-  }();
-  return returns;
+  // Worked out as the game is built: the paytable never changes.
+  PaytableReturns r;
+  for (int spots = Paytable::min_spots; spots <= Paytable::max_spots; ++spots) {
+    const auto k = static_cast<std::size_t>(spots);
+    r.declined[k] = par::paytable_returns[k].declined.value * 100;
+    r.best[k] = par::paytable_returns[k].best.value * 100;
+  }
+  return r;
 }
 
 Stats::Stats() : Object("Stats") {
