@@ -58,8 +58,7 @@ std::array<std::string, 3> session_summary(const GameState& s) {
 
 AdContinue::AdContinue() : Object("AdContinue") {
   set_image("adcontinue");
-  x = layout::adcontinue_x;
-  y = layout::adcontinue_y;
+  set_position(layout::adcontinue_x, layout::adcontinue_y);
   set_layer(layout::layer_ad + 1);
 }
 
@@ -71,8 +70,7 @@ void AdContinue::on_touch(Context& ctx) {
 
 AdSpinner::AdSpinner() : Object("AdSpinner") {
   set_image("adspinner");
-  x = layout::adspinner_x;
-  y = layout::adspinner_y;
+  set_position(layout::adspinner_x, layout::adspinner_y);
   set_layer(layout::layer_ad + 1);
   set_anim_speed(0.5);  // one turn of its 12 frames in 0.4 s
 }

@@ -55,8 +55,7 @@ int bet_button_frame(const Context& ctx) {
 
 BetOne::BetOne() : Object("BetOne") {
   set_image("betone");
-  x = layout::betone_x;
-  y = layout::buttons_y;
+  set_position(layout::betone_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -65,7 +64,7 @@ void BetOne::on_create(Context& ctx) {
 }
 
 void BetOne::on_update(Context& ctx) {
-  frame = bet_button_frame(ctx.game.state, ctx.world.count(crowns_));
+  set_frame(bet_button_frame(ctx.game.state, ctx.world.count(crowns_)));
 }
 
 void BetOne::on_touch(Context& ctx) {
@@ -83,8 +82,7 @@ void BetOne::on_touch(Context& ctx) {
 
 BetMax::BetMax() : Object("BetMax") {
   set_image("betmax");
-  x = layout::betmax_x;
-  y = layout::buttons_y;
+  set_position(layout::betmax_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -93,7 +91,7 @@ void BetMax::on_create(Context& ctx) {
 }
 
 void BetMax::on_update(Context& ctx) {
-  frame = bet_button_frame(ctx.game.state, ctx.world.count(crowns_));
+  set_frame(bet_button_frame(ctx.game.state, ctx.world.count(crowns_)));
 }
 
 void BetMax::on_touch(Context& ctx) {

@@ -17,7 +17,7 @@ De::De(int value) : Object("De", value) {
 }
 
 void De::on_update(Context& ctx) {
-  frame = ctx.game.state.denom == number() ? 1 : 0;
+  set_frame(ctx.game.state.denom == number() ? 1 : 0);
 }
 
 void De::on_touch(Context& ctx) {
@@ -31,15 +31,14 @@ void De::on_touch(Context& ctx) {
 
 SpeedPick::SpeedPick() : Object("SpeedPick") {
   set_image("speed");
-  x = layout::speed_x;
-  y = layout::buttons_y;
+  set_position(layout::speed_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
 void SpeedPick::on_update(Context& ctx) {
   // A stored speed outside 1..3 keeps whatever frame is showing.
   const int speed = ctx.game.state.speedpick;
-  if (speed >= 1 && speed <= 3) frame = speed - 1;
+  if (speed >= 1 && speed <= 3) set_frame(speed - 1);
 }
 
 void SpeedPick::on_touch(Context& ctx) {
@@ -54,13 +53,12 @@ void SpeedPick::on_touch(Context& ctx) {
 
 SoundOnOff::SoundOnOff() : Object("SoundOnOff") {
   set_image("sound");
-  x = layout::sound_x;
-  y = layout::buttons_y;
+  set_position(layout::sound_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
 void SoundOnOff::on_update(Context& ctx) {
-  frame = ctx.game.state.music == 1 ? 0 : 1;
+  set_frame(ctx.game.state.music == 1 ? 0 : 1);
 }
 
 void SoundOnOff::on_touch(Context& ctx) {
@@ -79,8 +77,7 @@ void SoundOnOff::on_touch(Context& ctx) {
 
 OpenButtonLong::OpenButtonLong() : Object("OpenButtonLong") {
   set_image("openlong");
-  x = layout::openlong_x;
-  y = layout::strip_y;
+  set_position(layout::openlong_x, layout::strip_y);
   set_layer(layout::layer_controls);
 }
 

@@ -96,7 +96,7 @@ ControlInfo control_of(const Context& ctx, const Object& o, const Entry& e) {
   c.label = e.label;
   c.role = role_name(e.role);
   c.area = o.area();
-  const int frame = static_cast<int>(o.frame);
+  const int frame = static_cast<int>(o.frame());
   if (has_disabled_look(c.name)) c.disabled = frame == 1;
   if (o.kind() == "De") c.pressed = frame == 1;
   if (c.name == "SpeedPick") {

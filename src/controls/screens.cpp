@@ -42,8 +42,7 @@ void build_title(World& world) {
   int i = 0;
   for (int v : denominations) {
     De& button = world.create<De>(v);
-    button.x = layout::de_x + layout::de_pitch * i++;
-    button.y = layout::de_y;
+    button.set_position(layout::de_x + layout::de_pitch * i++, layout::de_y);
   }
   world.create<SaveNotice>();
 }
@@ -154,8 +153,7 @@ void leave_for_title(Context& ctx) {
 
 Info::Info() : Object("Info") {
   set_image("info");
-  x = layout::info_x;
-  y = layout::title_buttons_y;
+  set_position(layout::info_x, layout::title_buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -166,8 +164,7 @@ void Info::on_touch(Context& ctx) {
 
 Play::Play() : Object("Play") {
   set_image("play");
-  x = layout::play_x;
-  y = layout::title_buttons_y;
+  set_position(layout::play_x, layout::title_buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -178,8 +175,7 @@ void Play::on_touch(Context& ctx) {
 
 Return::Return() : Object("Return") {
   set_image("return");
-  x = layout::return_x;
-  y = layout::return_y;
+  set_position(layout::return_x, layout::return_y);
   set_layer(layout::layer_controls);
 }
 
@@ -190,8 +186,7 @@ void Return::on_touch(Context& ctx) {
 
 HomeButton::HomeButton() : Object("HomeButton") {
   set_image("home");
-  x = layout::home_x;
-  y = layout::buttons_y;
+  set_position(layout::home_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 

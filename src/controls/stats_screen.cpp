@@ -344,8 +344,7 @@ PaytableReturns paytable_returns() {
 
 Stats::Stats() : Object("Stats") {
   set_image("stats");
-  x = layout::stats_x;
-  y = layout::return_y;
+  set_position(layout::stats_x, layout::return_y);
   set_layer(layout::layer_controls);
 }
 
@@ -389,8 +388,7 @@ void ControllerStats::on_draw(Context& ctx, Canvas& canvas) {
 
 StatsReturn::StatsReturn() : Object("StatsReturn") {
   set_image("return");
-  x = layout::return_x;
-  y = layout::return_y;
+  set_position(layout::return_x, layout::return_y);
   set_layer(layout::layer_controls);
 }
 
@@ -401,14 +399,13 @@ void StatsReturn::on_touch(Context& ctx) {
 
 StatsPrev::StatsPrev() : Object("StatsPrev") {
   set_image("pageprev");
-  x = layout::stats_prev_x;
-  y = layout::return_y;
+  set_position(layout::stats_prev_x, layout::return_y);
   set_layer(layout::layer_controls);
 }
 
 void StatsPrev::on_update(Context& ctx) {
   const ControllerStats* c = controller(ctx);
-  frame = c && c->page() > 0 ? 0 : 1;
+  set_frame(c && c->page() > 0 ? 0 : 1);
 }
 
 void StatsPrev::on_touch(Context& ctx) {
@@ -419,14 +416,13 @@ void StatsPrev::on_touch(Context& ctx) {
 
 StatsNext::StatsNext() : Object("StatsNext") {
   set_image("pagenext");
-  x = layout::stats_next_x;
-  y = layout::return_y;
+  set_position(layout::stats_next_x, layout::return_y);
   set_layer(layout::layer_controls);
 }
 
 void StatsNext::on_update(Context& ctx) {
   const ControllerStats* c = controller(ctx);
-  frame = c && c->page() + 1 < c->page_count(ctx) ? 0 : 1;
+  set_frame(c && c->page() + 1 < c->page_count(ctx) ? 0 : 1);
 }
 
 void StatsNext::on_touch(Context& ctx) {

@@ -12,14 +12,13 @@ namespace keno {
 
 Normal::Normal(int k) : Object("Normal", k) {
   set_image("cell" + std::to_string(k));
-  x = layout::cell_x(k);
-  y = layout::cell_y(k);
+  set_position(layout::cell_x(k), layout::cell_y(k));
   set_layer(layout::layer_board);
 }
 
 void Normal::on_update(Context& ctx) {
   const auto k = static_cast<std::size_t>(number());
-  frame = ctx.game.state.n[k];
+  set_frame(ctx.game.state.n[k]);
   rest_on(ctx.game.state.n, k);
 }
 
@@ -42,8 +41,7 @@ void Normal::on_touch(Context& ctx) {
 
 QuickPick::QuickPick() : Object("QuickPick") {
   set_image("quickpick");
-  x = layout::quickpick_x;
-  y = layout::buttons_y;
+  set_position(layout::quickpick_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -52,7 +50,7 @@ bool QuickPick::disabled(const GameState& s) {
 }
 
 void QuickPick::on_update(Context& ctx) {
-  frame = disabled(ctx.game.state) ? 1 : 0;
+  set_frame(disabled(ctx.game.state) ? 1 : 0);
 }
 
 void QuickPick::on_touch(Context& ctx) {
@@ -105,8 +103,7 @@ bool quick_pick_running(const Context& ctx) {
 
 Erase::Erase() : Object("Erase") {
   set_image("erase");
-  x = layout::erase_x;
-  y = layout::buttons_y;
+  set_position(layout::erase_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -115,7 +112,7 @@ bool Erase::disabled(const GameState& s) {
 }
 
 void Erase::on_update(Context& ctx) {
-  frame = disabled(ctx.game.state) ? 1 : 0;
+  set_frame(disabled(ctx.game.state) ? 1 : 0);
 }
 
 void Erase::on_touch(Context& ctx) {

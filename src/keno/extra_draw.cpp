@@ -28,16 +28,14 @@ void stop_offer_sound(Context& ctx) {
 
 BonusFlash::BonusFlash() : Object("BonusFlash") {
   set_image("bonusflash");
-  x = layout::bonusflash_x;
-  y = layout::bonusflash_y;
+  set_position(layout::bonusflash_x, layout::bonusflash_y);
   set_layer(layout::layer_offer);
   set_anim_speed(bonusflash_speed);
 }
 
 CancelAdditional::CancelAdditional() : Object("CancelAdditional") {
   set_image("cancel");
-  x = layout::cancel_x;
-  y = layout::offer_y;
+  set_position(layout::cancel_x, layout::offer_y);
   set_layer(layout::layer_offer);
 }
 
@@ -54,8 +52,7 @@ void CancelAdditional::on_touch(Context& ctx) {
 
 Additional::Additional() : Object("Additional") {
   set_image("buy");
-  x = layout::buy_x;
-  y = layout::offer_y;
+  set_position(layout::buy_x, layout::offer_y);
   set_layer(layout::layer_offer);
   set_anim_speed(buy_speed);
 }
@@ -86,8 +83,7 @@ void Additional::on_touch(Context& ctx) {
 ExtraBall::ExtraBall(int k) : Object("ExtraBall", k) {
   set_image("extraball");
   face_ = find_image("extraballface");
-  x = layout::extraball_x + (k - 1) * layout::extraball_pitch;
-  y = layout::extraball_y;
+  set_position(layout::extraball_x + (k - 1) * layout::extraball_pitch, layout::extraball_y);
   set_layer(layout::layer_offer);
 }
 
@@ -106,7 +102,7 @@ int ExtraBall::number_shown(const GameState& s) const {
 
 void ExtraBall::on_update(Context& ctx) {
   set_anim_speed(0);
-  frame = number_shown(ctx.game.state) > 0 ? 1 : 0;
+  set_frame(number_shown(ctx.game.state) > 0 ? 1 : 0);
 }
 
 void ExtraBall::on_draw(Context& ctx, Canvas& canvas) {
@@ -114,7 +110,7 @@ void ExtraBall::on_draw(Context& ctx, Canvas& canvas) {
   const int shown = number_shown(ctx.game.state);
   if (shown <= 0) return;
   // The ball in the slot wears the colour of its ten, like the tube's balls.
-  if (face_ >= 0) canvas.image(face_, (shown - 1) / 10 % 8, x + face_inset, y + face_inset);
+  if (face_ >= 0) canvas.image(face_, (shown - 1) / 10 % 8, x() + face_inset, y() + face_inset);
   const Rect box = area();
   const FontInfo* font = find_font(layout::badge_font);
   const double line = font ? font->line_height : 0;

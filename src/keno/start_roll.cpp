@@ -16,8 +16,7 @@ namespace keno {
 
 StartRoll::StartRoll() : Object("StartRoll") {
   set_image("start");
-  x = layout::start_x;
-  y = layout::buttons_y;
+  set_position(layout::start_x, layout::buttons_y);
   set_layer(layout::layer_controls);
 }
 
@@ -26,7 +25,7 @@ bool StartRoll::disabled(const GameState& s) {
 }
 
 void StartRoll::on_update(Context& ctx) {
-  frame = disabled(ctx.game.state) ? 1 : 0;
+  set_frame(disabled(ctx.game.state) ? 1 : 0);
 }
 
 int ball_delay(int speedpick) {

@@ -14,7 +14,7 @@ Crown::Crown() : Object("Crown") {
 void Crown::on_create(Context& ctx) {
   if (ctx.game.state.theme != 2) return;
   set_image("sAlien");
-  frame = 0;
+  set_frame(0);
   set_anim_speed(1);
 }
 

@@ -32,27 +32,24 @@ void Bs::on_overlap(Context& ctx, Object&) {
 
 FalseTop::FalseTop() : Object("FalseTop") {
   set_image("falsetop");
-  x = layout::stopper_x;
-  y = layout::stopper_home_y;
+  set_position(layout::stopper_x, layout::stopper_home_y);
   set_visible(false);
 }
 
 void FalseTop::on_update(Context& ctx) {
   const int f = ctx.game.state.falldown;
-  if (f >= 2 && f <= 18 && f % 2 == 0) y = layout::stopper_home_y - 20.0 * f;
+  if (f >= 2 && f <= 18 && f % 2 == 0) set_y(layout::stopper_home_y - 20.0 * f);
 }
 
 Tube::Tube() : Object("Tube") {
   set_image("tube");
-  x = layout::tube_x;
-  y = layout::tube_y;
+  set_position(layout::tube_x, layout::tube_y);
   set_layer(layout::layer_tube);
 }
 
 TubeCap::TubeCap() : Object("TubeCap") {
   set_image("tubecap");
-  x = layout::tube_x;
-  y = layout::tube_y;
+  set_position(layout::tube_x, layout::tube_y);
   set_layer(layout::layer_tube_cap);
 }
 
@@ -60,8 +57,7 @@ void drop_ball(Context& ctx, int p) {
   GameState& s = ctx.game.state;
   s.leftside = s.leftside == 0 ? 1 : 0;
   Bs& ball = ctx.world.create<Bs>(p);
-  ball.x = s.leftside == 1 ? layout::tube_left_x : layout::tube_right_x;
-  ball.y = 0;
+  ball.set_position(s.leftside == 1 ? layout::tube_left_x : layout::tube_right_x, 0);
 }
 
 void on_clear_tube(Context& ctx, Object&) {
@@ -70,8 +66,7 @@ void on_clear_tube(Context& ctx, Object&) {
   s.hitball.fill(0);
   s.falldown = 0;
   if (Object* stopper = ctx.world.find("FalseTop")) {
-    stopper->x = layout::stopper_x;
-    stopper->y = layout::stopper_home_y;
+    stopper->set_position(layout::stopper_x, layout::stopper_home_y);
   }
 }
 

@@ -9,8 +9,7 @@ namespace keno {
 // Named Wheel1 ... Wheel80 after the cell each one lies over.
 Wheel::Wheel(int k) : Object("Wheel", k) {
   set_image("wheel");
-  x = layout::cell_x(k);
-  y = layout::cell_y(k);
+  set_position(layout::cell_x(k), layout::cell_y(k));
   set_layer(layout::layer_overlay);
   set_visible(false);  // until its cell is hit
 }
@@ -26,7 +25,7 @@ void Wheel::on_update(Context& ctx) {
     return;
   }
   set_anim_speed(0);
-  frame = 0;
+  set_frame(0);
   // At rest it shows its empty frame 0: eighty overlays that draw nothing
   // need not be drawn at all.
   set_visible(false);
@@ -34,8 +33,7 @@ void Wheel::on_update(Context& ctx) {
 
 BonusText::BonusText() : Object("BonusText") {
   set_image("bonustext");
-  x = layout::bonustext_x;
-  y = layout::bonustext_y;
+  set_position(layout::bonustext_x, layout::bonustext_y);
   set_layer(layout::layer_controls);
 }
 

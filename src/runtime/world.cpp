@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -39,6 +40,11 @@ struct WorldImpl {
   void note_resting(Object& object, Phase phase, std::span<const int> values, std::size_t index);
   void wake_resting(Phase phase);
   void check_resting(Phase phase) const;
+  // Something other than its own handler set a field of a resting object.
+  void wake(Object& object);
+  void unwatch(Object& object, Phase phase);
+  void insert_updating(Object& object);
+  void insert_asker(Object& object);
   void note_overlaps(Object& object);
   void build_screen(std::string_view screen, bool game_start);
   void run_timers();
@@ -108,6 +114,14 @@ struct WorldImpl {
   };
   std::vector<Watch> watches;
   std::vector<Object*> woken;
+  // The update phase's place in `updating` and its end (the objects created
+  // by an update join the list but not the phase), kept as objects woken
+  // meanwhile join it; the object whose handler runs now.
+  bool updating_phase = false;
+  std::size_t update_at = 0, update_end = 0;
+  bool overlap_phase = false;
+  std::vector<Object*> askers_later;  // woken while overlaps run
+  const Object* in_handler = nullptr;
   bool rested = false;        // an object came to rest in this update phase
   bool asker_rested = false;  // likewise in this overlap phase
   std::vector<Object*> moving;
@@ -152,11 +166,13 @@ void Object::set_image(int image) {
     image_frames_ = info.frames;
   }
   note_shown();
+  note_set();
 }
 
 void Object::set_visible(bool visible) {
   visible_ = visible;
   note_shown();
+  note_set();
 }
 
 void Object::note_shown() {
@@ -172,10 +188,12 @@ void Object::set_layer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
   if (world_ && alive_) world_->impl_->draw_order_sorted = false;
+  note_set();
 }
 
 void Object::set_area(double dx, double dy, double width, double height) {
   area_offset_ = Rect{dx, dy, dx + width, dy + height};
+  note_set();
 }
 
 void Object::set_timer(int n, int frames) {
@@ -194,6 +212,11 @@ void Object::set_velocity(double vx, double vy) {
   vx_ = vx;
   vy_ = vy;
   if ((vx != 0 || vy != 0) && !moving_listed_ && world_) world_->impl_->note_moving(*this);
+  note_set();
+}
+
+void Object::wake_in_world() {
+  world_->impl_->wake(*this);
 }
 
 void Object::rest_on(std::span<const int> values, std::size_t index) {
@@ -216,7 +239,7 @@ void Object::on_draw(Context&, Canvas& canvas) {
 
 void Object::draw_self(Canvas& canvas) const {
   if (!visible_ || image_ < 0) return;
-  canvas.image(image_, static_cast<int>(frame), x, y);
+  canvas.image(image_, static_cast<int>(frame_), x_, y_);
 }
 
 World::World(ScreenBuilder builder) : impl_(std::make_unique<WorldImpl>(std::move(builder))) {
@@ -365,37 +388,86 @@ void WorldImpl::wake_resting(Phase phase) {
   if (woken.empty()) return;
   // Back into the phase's list in object order; few wake at a time.
   for (Object* o : woken) {
-    if (phase == Phase::update) {
-      const auto at =
-          std::upper_bound(updating.begin(), updating.end(), o,
-                           [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
-      updating.insert(at, o);
-    } else {
-      const auto at = std::upper_bound(
-          overlap_askers.begin(), overlap_askers.end(), o,
-          [](const Object* a, const OverlapAsker& b) { return a->seq_ < b.object->seq_; });
-      overlap_askers.insert(at, {o, o->overlap_group_});
-    }
+    if (phase == Phase::update)
+      insert_updating(*o);
+    else
+      insert_asker(*o);
   }
   woken.clear();
+}
+
+void WorldImpl::insert_updating(Object& object) {
+  const auto at =
+      std::lower_bound(updating.begin(), updating.end(), &object,
+                       [](const Object* a, const Object* b) { return a->seq_ < b->seq_; });
+  if (at != updating.end() && *at == &object) return;  // came to rest in this phase
+  const auto place = static_cast<std::size_t>(at - updating.begin());
+  updating.insert(at, &object);
+  if (!updating_phase) return;
+  // Woken during the update phase: after the running handler's object, it
+  // updates in this phase still, as it would had it never rested.
+  if (place <= update_at) ++update_at;
+  if (place <= update_end) ++update_end;
+}
+
+void WorldImpl::insert_asker(Object& object) {
+  const auto at = std::lower_bound(
+      overlap_askers.begin(), overlap_askers.end(), &object,
+      [](const OverlapAsker& a, const Object* b) { return a.object->seq_ < b->seq_; });
+  if (at != overlap_askers.end() && at->object == &object) return;  // came to rest in this phase
+  if (overlap_phase) {
+    askers_later.push_back(&object);
+    return;
+  }
+  overlap_askers.insert(at, {&object, object.overlap_group_});
+}
+
+void WorldImpl::unwatch(Object& object, Phase phase) {
+  for (Watch& w : watches) {
+    if (w.phase != phase || w.resting_count == 0) continue;
+    for (auto& at_index : w.resting) {
+      const std::size_t before = at_index.size();
+      std::erase(at_index, &object);
+      w.resting_count -= before - at_index.size();
+    }
+  }
+}
+
+void WorldImpl::wake(Object& object) {
+  if (&object == in_handler || !object.alive_) return;
+  if (object.resting_) {
+    object.resting_ = false;
+    unwatch(object, Phase::update);
+    insert_updating(object);
+  }
+  if (object.overlaps_resting_) {
+    object.overlaps_resting_ = false;
+    unwatch(object, Phase::overlaps);
+    insert_asker(object);
+  }
 }
 
 // The values resting objects wait on are compared once a frame, before the
 // phase: a handler of the phase that changed one would leave an object
 // resting that should have woken.
 void WorldImpl::check_resting(Phase phase) const {
-#ifndef NDEBUG
   for (const Watch& w : watches) {
-    if (w.phase != phase) continue;
-    for (std::size_t i = 0; i < w.seen.size(); ++i)
+    if (w.phase != phase || w.resting_count == 0) continue;
+    const std::size_t size = w.seen.size();
+    if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (w.values[i] == w.seen[i]) continue;
       for (const Object* o : w.resting[i]) {
         const bool resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
-        assert(!resting || !o->alive_ || w.values[i] == w.seen[i]);
+        if (!resting || !o->alive_) continue;
+        std::fprintf(stderr,
+                     "keno: %s rests on a value that a handler of its own phase changed "
+                     "(%d to %d)\n",
+                     o->name_.c_str(), w.seen[i], w.values[i]);
+        std::abort();
       }
+    }
   }
-#else
-  (void)phase;
-#endif
 }
 
 void WorldImpl::remove(Object& object) {
@@ -548,9 +620,16 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
 
   // Objects created by an update join the list but not this phase.
   wake_resting(Phase::update);
-  const std::size_t n = updating.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (updating[i]->alive_ && !updating[i]->resting_) updating[i]->on_update(*ctx);
+  updating_phase = true;
+  update_end = updating.size();
+  for (update_at = 0; update_at < update_end; ++update_at) {
+    Object* o = updating[update_at];
+    if (!o->alive_ || o->resting_) continue;
+    in_handler = o;
+    o->on_update(*ctx);
+  }
+  in_handler = nullptr;
+  updating_phase = false;
   if (rested) {
     std::erase_if(updating, [](const Object* o) { return o->resting_; });
     rested = false;
@@ -565,8 +644,8 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
       o->moving_listed_ = false;
       return true;
     }
-    o->x += o->vx_;
-    o->y += o->vy_;
+    o->x_ += o->vx_;
+    o->y_ += o->vy_;
     return false;
   });
 
@@ -580,8 +659,8 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
     }
     if (o->image_ < 0) return false;
     const int frames = o->image_frames_;
-    o->frame = std::fmod(o->frame + o->anim_speed_, static_cast<double>(frames));
-    if (o->frame < 0) o->frame += frames;
+    o->frame_ = std::fmod(o->frame_ + o->anim_speed_, static_cast<double>(frames));
+    if (o->frame_ < 0) o->frame_ += frames;
     return false;
   });
 
@@ -620,6 +699,7 @@ void WorldImpl::run_overlaps() {
   // frame; removed ones are passed over at once.
   for (OverlapGroup& group : overlap_groups) group.in_phase = group.targets.size();
   const std::size_t askers = overlap_askers.size();
+  overlap_phase = true;
   for (std::size_t i = 0; i < askers; ++i) {
     const OverlapAsker asker = overlap_askers[i];
     Object& a = *asker.object;
@@ -629,14 +709,21 @@ void WorldImpl::run_overlaps() {
     for (std::size_t t = 0; t < group.in_phase; ++t) {
       if (!a.alive_ || a.overlaps_resting_) break;
       Object* b = group.targets[t];
-      if (b != &a && b->alive_ && ra.intersects(b->area())) a.on_overlap(*ctx, *b);
+      if (b != &a && b->alive_ && ra.intersects(b->area())) {
+        in_handler = &a;
+        a.on_overlap(*ctx, *b);
+      }
     }
   }
+  in_handler = nullptr;
+  overlap_phase = false;
   if (asker_rested) {
     std::erase_if(overlap_askers,
                   [](const OverlapAsker& a) { return a.object->overlaps_resting_; });
     asker_rested = false;
   }
+  for (Object* o : askers_later) insert_asker(*o);
+  askers_later.clear();
   check_resting(Phase::overlaps);
 }
 
@@ -696,7 +783,7 @@ void WorldImpl::draw(Canvas& canvas) {
       }
       o->on_draw(*ctx, canvas);
     } else if (o->visible_ && o->image_ >= 0) {
-      *end++ = {o->image_, static_cast<int>(o->frame), o->x, o->y, 1, 1};
+      *end++ = {o->image_, static_cast<int>(o->frame_), o->x_, o->y_, 1, 1};
     }
   }
   if (end != run) canvas.image_run({run, end});

@@ -62,7 +62,15 @@ class Object {
   int number() const { return number_; }
 
   // Position of the top-left corner.
-  double x = 0, y = 0;
+  double x() const { return x_; }
+  double y() const { return y_; }
+  void set_position(double x, double y) {
+    x_ = x;
+    y_ = y;
+    note_set();
+  }
+  void set_x(double x) { set_position(x, y_); }
+  void set_y(double y) { set_position(x_, y); }
   // Velocity, in units per frame.
   void set_velocity(double vx, double vy);
   double vx() const { return vx_; }
@@ -73,19 +81,26 @@ class Object {
   void set_image(int image);
   int image() const { return image_; }
   std::string_view image_name() const;
-  double frame = 0;
+  double frame() const { return frame_; }
+  void set_frame(double frame) {
+    frame_ = frame;
+    note_set();
+  }
   // Image frames per screen frame (0: the frame stands still).
   // Inline: every cell's overlay sets its speed every frame, mostly to what
   // it already was.
   void set_anim_speed(double speed) {
     anim_speed_ = speed;
     if (speed != 0 && !animated_listed_ && world_) note_animated_in_world();
+    note_set();
   }
   double anim_speed() const { return anim_speed_; }
 
  private:
   // Every phase of a frame visits every object; what the visits read (the
   // fields above and these) shares the object's first cache line.
+  double x_ = 0, y_ = 0;
+  double frame_ = 0;
   bool alive_ = true;
   bool moving_listed_ = false;    // in the world's list of objects that move
   bool animated_listed_ = false;  // in the world's list of objects that animate
@@ -106,9 +121,9 @@ class Object {
   void set_area(double dx, double dy, double width, double height);
   Rect area() const {
     if (area_offset_)
-      return {x + area_offset_->x1, y + area_offset_->y1, x + area_offset_->x2,
-              y + area_offset_->y2};
-    return {x, y, x + image_w_, y + image_h_};
+      return {x_ + area_offset_->x1, y_ + area_offset_->y1, x_ + area_offset_->x2,
+              y_ + area_offset_->y2};
+    return {x_, y_, x_ + image_w_, y_ + image_h_};
   }
 
   // Timer n (0..11): 0 is idle; set to k > 0 fires k frames later.
@@ -120,12 +135,15 @@ class Object {
 
   // Called from on_update: a further update would change nothing for as long
   // as `values[index]` holds what it holds now (the update reads nothing
-  // else that changes, and nothing else sets what it sets). The object then
-  // leaves the update phase until that value changes, and updates again in
-  // its place in object order. Called more than once, it wakes when any of
-  // the values changes. The values are compared before the first update of
-  // each frame: they must outlive the object, and no update handler may
-  // change them.
+  // else that changes). The object then leaves the update phase until that
+  // value changes, and updates again in its place in object order. Called
+  // more than once, it wakes when any of the values changes. Whatever sets
+  // anything of a resting object (its position, frame, image, speed, ...)
+  // other than its own running handler wakes it too, in its place: an update
+  // that sets its frame sets it again as it would have every frame. The
+  // values are compared before the first update of each frame: they must
+  // outlive the object, and no update handler may change them (checked after
+  // every update phase, in every build: a change ends the program).
   void rest_on(std::span<const int> values, std::size_t index);
   bool resting() const { return resting_; }
   // Called from on_overlap: likewise, its overlap handler would change
@@ -158,6 +176,11 @@ class Object {
   friend class World;
   friend struct WorldImpl;
   void note_animated_in_world();
+  // A setter's last step: a resting object is woken by what others set.
+  void note_set() {
+    if ((resting_ || overlaps_resting_) && world_) wake_in_world();
+  }
+  void wake_in_world();
   std::string kind_;
   std::string name_;
   int number_ = 0;

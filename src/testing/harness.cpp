@@ -98,7 +98,7 @@ bool Harness::exists(std::string_view kind_or_name) const {
 
 int Harness::frame_of(std::string_view name) const {
   const keno::Object* o = app_->world().find(name);
-  return o ? static_cast<int>(o->frame) : -1;
+  return o ? static_cast<int>(o->frame()) : -1;
 }
 
 std::string Harness::image_of(std::string_view name) const {
@@ -108,7 +108,7 @@ std::string Harness::image_of(std::string_view name) const {
 
 std::pair<double, double> Harness::position_of(std::string_view name) const {
   const keno::Object* o = app_->world().find(name);
-  return o ? std::pair{o->x, o->y} : std::pair{0.0, 0.0};
+  return o ? std::pair{o->x(), o->y()} : std::pair{0.0, 0.0};
 }
 
 std::vector<std::string> Harness::take_sounds() {

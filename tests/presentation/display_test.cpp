@@ -571,7 +571,7 @@ TEST(Display, KeptFromFrameToFrameIsTheDisplayDrawnAfresh) {
       {"session", [&] { s.session = 5; }},
       {"waitingbonus", [&] { s.waitingbonus = 1; }},
       {"buy shown", [&] { buy = &p.h.app().world().create<keno::Additional>(); }},
-      {"buy moved", [&] { buy->x += 10; }},
+      {"buy moved", [&] { buy->set_x(buy->x() + 10); }},
       {"credit -0", [&] { s.credit = -0.0; }},
       {"buy gone", [&] { p.h.app().world().remove(*buy); }},
   };

@@ -280,7 +280,7 @@ TEST(RuntimeFrame, AnimationWrapsAtTheFrameCount) {
   a->set_image("wheel");  // 8 frames
   a->set_anim_speed(0.6);
   for (int i = 0; i < 14; ++i) rig.step();
-  EXPECT_NEAR(a->frame, std::fmod(14 * 0.6, 8.0), 1e-9);
+  EXPECT_NEAR(a->frame(), std::fmod(14 * 0.6, 8.0), 1e-9);
 }
 
 // Objects are found and counted by kind and by name, and a removed one is
@@ -345,7 +345,7 @@ TEST(RuntimeFrame, OverlapsFollowCreationRemovalAndMotion) {
   struct Target : Object {
     explicit Target(int k, double at) : Object("Target", k) {
       set_area(0, 0, 10, 10);
-      x = at;
+      set_x(at);
     }
   };
   Rig rig([](World&, std::string_view) {});
@@ -356,7 +356,7 @@ TEST(RuntimeFrame, OverlapsFollowCreationRemovalAndMotion) {
   rig.step();
   Target& far = rig.world.create<Target>(2, 50);
   rig.step();
-  far.x = 0;  // moved onto A
+  far.set_x(0);  // moved onto A
   rig.step();
   rig.world.remove(*rig.world.find("Target1"));
   rig.step();
@@ -411,6 +411,112 @@ TEST(RuntimeFrame, RestingObjectsUpdateAgainInOrderOnceTheirValueChanges) {
   values[1] = 8;
   rig.step();
   EXPECT_EQ(log.lines, (std::vector<std::string>{"B update", "D sees 8"}));
+}
+
+// What anything but its own update sets on a resting object wakes it, in its
+// place in object order: an update that sets its frame from a value sets it
+// again, as it would have had it updated every frame. A writer before it in
+// object order (or a timer, before the update phase) has it updated in the
+// same frame; a writer after it, in the next.
+TEST(RuntimeFrame, WhatOthersSetOnARestingObjectWakesItInItsPlace) {
+  Log log;
+  std::vector<int> values(2, 4);
+  struct Cell : Object {
+    Cell(Log& l, std::vector<int>& v) : Object("Cell"), log(l), values(v) {}
+    void on_update(Context&) override {
+      log.lines.push_back("Cell sees " + std::to_string(values[1]));
+      set_frame(values[1]);
+      rest_on(values, 1);
+    }
+    Log& log;
+    std::vector<int>& values;
+  };
+  struct Writer : Object {
+    explicit Writer(std::string name) : Object(std::move(name)) {}
+    void on_update(Context& ctx) override {
+      if (write) write(ctx);
+      write = nullptr;
+    }
+    void on_timer(Context& ctx, int) override { on_update(ctx); }
+    std::function<void(Context&)> write;
+  };
+  Writer* before = nullptr;
+  Writer* after = nullptr;
+  Cell* cell = nullptr;
+  Rig rig([&](World& w, std::string_view) {
+    before = &w.create<Writer>("Before");
+    cell = &w.create<Cell>(log, values);
+    after = &w.create<Writer>("After");
+  });
+  rig.world.start("S");
+  rig.step();
+  rig.step();
+  ASSERT_TRUE(cell->resting());
+  EXPECT_EQ(cell->frame(), 4);
+  log.lines.clear();
+
+  struct Case {
+    std::string how;
+    std::function<void()> write;
+    double frame_after_step;  // what the frame shows once the step is over
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"an update before it",
+       [&] { before->write = [&](Context&) { cell->set_frame(1); }; },
+       4,
+       {"Cell sees 4"}},
+      {"an update after it", [&] { after->write = [&](Context&) { cell->set_frame(1); }; }, 1, {}},
+      {"a timer",
+       [&] {
+         after->write = [&](Context&) { cell->set_visible(false); };
+         after->set_timer(0, 1);
+       },
+       4,
+       {"Cell sees 4"}},
+      {"the host between frames", [&] { cell->set_position(10, 20); }, 4, {"Cell sees 4"}},
+  };
+  for (const Case& c : cases) {
+    c.write();
+    rig.step();
+    EXPECT_EQ(cell->frame(), c.frame_after_step) << c.how;
+    EXPECT_EQ(log.lines, c.lines) << c.how;
+    log.lines.clear();
+    rig.step();  // a writer after it: the cell updates in the next frame
+    EXPECT_EQ(cell->frame(), 4) << c.how;
+    EXPECT_TRUE(cell->resting()) << c.how;
+    log.lines.clear();
+  }
+  // Its own update's settings after it came to rest leave it resting.
+  EXPECT_TRUE(cell->resting());
+}
+
+// A value an object rests on changed by an update of the same phase would
+// leave the object resting when it should wake: checked in every build.
+TEST(RuntimeFrameDeathTest, AValueChangedByAnUpdateWhileObjectsRestOnItEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    std::vector<int> values(2, 0);
+    struct Sleeper : Object {
+      explicit Sleeper(std::vector<int>& v) : Object("Sleeper"), values(v) {}
+      void on_update(Context&) override { rest_on(values, 1); }
+      std::vector<int>& values;
+    };
+    struct Changer : Object {
+      explicit Changer(std::vector<int>& v) : Object("Changer"), values(v) {}
+      void on_update(Context& ctx) override {
+        if (ctx.world.frame_number() == 3) values[1] = 1;
+      }
+      std::vector<int>& values;
+    };
+    Rig rig([&](World& w, std::string_view) {
+      w.create<Sleeper>(values);
+      w.create<Changer>(values);
+    });
+    rig.world.start("S");
+    for (int f = 0; f < 4; ++f) rig.step();
+  };
+  EXPECT_DEATH(run(), "Sleeper rests on a value that a handler of its own phase changed");
 }
 
 // An asker resting on a value is passed over by the overlap phase until the

@@ -438,7 +438,7 @@ int main(int argc, char** argv) {
         if (!o->alive()) continue;
         std::printf("%s %s %d %g %g\n", o->name().c_str(),
                     o->image_name().empty() ? "-" : std::string(o->image_name()).c_str(),
-                    static_cast<int>(o->frame), o->x, o->y);
+                    static_cast<int>(o->frame()), o->x(), o->y());
       }
     } else {
       return fail("unknown action " + std::string(action) +
