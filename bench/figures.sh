@@ -28,12 +28,39 @@ echo "== The same, every image decoded ahead first (what a window holds from its
 # shellcheck disable=SC2086
 /usr/bin/time -v "$B/keno_shot" decoded $GAME 2>&1 >/dev/null | grep "Maximum resident"
 
+# A long session as a player has it: several games with win shows and an
+# extra draw, the stats screen visited three times and left standing still,
+# every frame presented as the game's loop presents it (--present).
+MARKS="touch:Normal7 touch:Normal18 touch:Normal22 touch:Normal35 touch:Normal44
+  touch:Normal51 touch:Normal63 touch:Normal70"
+DECLINE="until:CancelAdditional,3000 frames:10 touch:CancelAdditional frames:400"
+WIN="queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,70,7 touch:StartRoll $DECLINE"
+BIG="queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,22,70,7 touch:StartRoll $DECLINE"
+EXTRA="queue:18,5,44,60,71,12,38,9,77,33,26,63,1,49,55,80,14,29,70,66 touch:StartRoll
+  until:Additional,3000 frames:10 queue:7,24,58 touch:Additional frames:500"
+LOSS="queue:21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40 touch:StartRoll
+  until:Crown,3000 frames:200"
+STATS="touch:HomeButton frames:30 touch:Info frames:30 touch:Stats frames:300 touch:StatsNext
+  frames:300 touch:StatsPrev frames:60 touch:StatsReturn frames:30 touch:Return frames:30
+  touch:Play frames:30 set:bet=5 set:speedpick=3 $MARKS"
+SESSION="frames:60 touch:Play frames:30 set:bet=5 set:speedpick=3 $MARKS $WIN $LOSS $BIG $STATS
+  $EXTRA $WIN $STATS $BIG $LOSS $EXTRA $STATS $WIN $BIG frames:600 $STATS"
+for size in 960x640 1920x1280; do
+  echo "== Peak RSS of a long session, every frame presented, window $size"
+  # shellcheck disable=SC2086
+  /usr/bin/time -v "$B/keno_shot" --present --window "$size" $SESSION 2>&1 >/dev/null |
+    grep "Maximum resident"
+done
+
 echo "== A changed frame of the window: update, paint, present (dummy driver)"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_ChangedFrame'
 "$HERE/instructions.sh" "$B/bench/keno_window_bench" BM_ChangedFrame changed_frame 1
 
 echo "== The longest frame on entering the help and the play screen"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreen'
+
+echo "== The longest frame entering each screen, windows of 960 and 1920 pixels wide"
+"$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreenIn' 2>/dev/null | grep "^BM_"
 
 echo "== The longest frame of a game from its start to its win show"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_WinShowStart'

@@ -217,6 +217,48 @@ BENCHMARK(BM_EnterScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same for every screen entry a player makes, in a window of a given
+// width (the height two thirds of it): the help screen, the play screen and
+// the stats screen (from the help screen, its first visit of the session).
+void BM_EnterScreenIn(benchmark::State& st) {
+  default_drivers();
+  const int screen = static_cast<int>(st.range(0));
+  for (auto _ : st) {
+    keno::sdl::Options o = options(nullptr, true);
+    o.window_w = static_cast<int>(st.range(1));
+    o.window_h = o.window_w * 2 / 3;
+    SdlGame game(o);
+    if (!game.init()) {
+      st.SkipWithError("the game did not start");
+      return;
+    }
+    game.painter().images().finish_decoding();
+    for (int i = 0; i < 20; ++i) game.iterate();
+    if (screen == 2) {
+      touch(game, "Info");
+      game.present();
+      for (int i = 0; i < 150; ++i) game.iterate();
+    }
+    double start = wall_seconds();
+    touch(game, screen == 0 ? "Info" : screen == 1 ? "Play" : "Stats");
+    game.present();
+    double worst = wall_seconds() - start;
+    for (int f = 0; f < 5; ++f) {
+      start = wall_seconds();
+      changed_frame(game);
+      worst = std::max(worst, wall_seconds() - start);
+    }
+    st.SetIterationTime(worst);
+    game.shutdown();
+  }
+}
+BENCHMARK(BM_EnterScreenIn)
+    ->ArgsProduct({{0, 1, 2}, {960, 1920}})
+    ->ArgNames({"help0_play1_stats2", "width"})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The longest frame (update, paint, present) of a game from its start to
 // well into its win show, whose pictures are decoded while the balls fall:
 // what a player would see as a hitch as the show comes up.
