@@ -51,6 +51,27 @@ void BM_PlayFrameMidDraw(benchmark::State& st) {
 }
 BENCHMARK(BM_PlayFrameMidDraw);
 
+// What the page's accessible layer asks for when the screen changes: the
+// play screen's description as JSON, mid-draw (89 controls, 80 cells), and
+// the announcements a frame made.
+void BM_DescribePlayScreen(benchmark::State& st) {
+  const auto dir = bench_dir("describe");
+  keno::testing::Harness h({dir, 7, ""});
+  h.launch();
+  h.touch("Play");
+  h.frame();
+  h.touch("BetOne");
+  for (int k = 1; k <= 10; ++k) h.touch("Normal" + std::to_string(k * 7));
+  h.touch("StartRoll");
+  h.run_until([&] { return h.state().marked >= 10; }, 2000);
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(h.describe_json());
+    benchmark::DoNotOptimize(h.announcements());
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DescribePlayScreen);
+
 void BM_Launch(benchmark::State& st) {
   const auto dir = bench_dir("launch");
   {
