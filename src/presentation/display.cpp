@@ -1,6 +1,7 @@
 // The texts of the three screens: the play-screen display drawn by
-// ControllerGame, the title header and the help text. All of it is drawn
-// anew every frame from GameState and changes nothing.
+// ControllerGame, the title header and the help text. None of it changes
+// anything; the play display is kept from frame to frame, made again when
+// what it read changes.
 #include "presentation/display.hpp"
 
 #include <cstdint>
@@ -45,14 +46,21 @@ bool band_lit(int hit, int numberspicked) {
   return true;
 }
 
+// Areas by their bits, as the fields are: a kept drawing is made again for
+// any change of what it read.
+bool same_bits(const Rect& a, const Rect& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 std::string badge_text(int denom) {
   if (denom == 100) return "$1";
   return number_text(denom) + "\xC2\xA2";  // the cent sign
 }
 
-void draw_hit_band(const GameState& s, Canvas& canvas) {
-  if (!band_lit(s.hit, s.numberspicked)) return;
-  const double y = layout::paytable_row_y(s.hit);
+void draw_hit_band(DisplayReads& in, Canvas& canvas) {
+  const int hit = in(&GameState::hit);
+  if (!band_lit(hit, in(&GameState::numberspicked))) return;
+  const double y = layout::paytable_row_y(hit);
   canvas.rect(
       {layout::band_left, y + layout::band_top, layout::band_right, y + layout::band_bottom, red});
 }
@@ -67,46 +75,51 @@ void draw_labels(Canvas& canvas) {
   text(canvas, "HIT", label_font, column_left, hit_y + label_dy, white, Align::Left);
 }
 
-void draw_badge(const GameState& s, Canvas& canvas) {
-  const std::string badge = badge_text(s.denom);
+void draw_badge(DisplayReads& in, Canvas& canvas) {
+  const std::string badge = badge_text(in(&GameState::denom));
   text(canvas, badge, badge_font, layout::column_centre + 1, layout::badge_y + 1, yellow,
        Align::Centre);
   text(canvas, badge, badge_font, layout::column_centre, layout::badge_y, black, Align::Centre);
 }
 
-void draw_counters(const GameState& s, Canvas& canvas) {
+void draw_counters(DisplayReads& in, Canvas& canvas) {
   using namespace layout;
-  const std::string credit =
-      s.showcredits == 1 ? number_text(s.credits) : "$" + number_text(s.credit);
-  text(canvas, number_text(s.bet), counter_font, bet_value_x, strip_text_y, yellow, Align::Right);
-  text(canvas, number_text(s.paid), counter_font, paid_value_x, strip_text_y, yellow, Align::Right);
-  text(canvas, credit, counter_font, credit_value_x, strip_text_y, yellow, Align::Right);
-  text(canvas, number_text(s.numberspicked), counter_font, column_right, marked_y, yellow,
+  const std::string credit = in(&GameState::showcredits) == 1
+                                 ? number_text(in(&GameState::credits))
+                                 : "$" + number_text(in(&GameState::credit));
+  text(canvas, number_text(in(&GameState::bet)), counter_font, bet_value_x, strip_text_y, yellow,
        Align::Right);
-  text(canvas, number_text(s.hit), counter_font, column_right, hit_y, yellow, Align::Right);
+  text(canvas, number_text(in(&GameState::paid)), counter_font, paid_value_x, strip_text_y, yellow,
+       Align::Right);
+  text(canvas, credit, counter_font, credit_value_x, strip_text_y, yellow, Align::Right);
+  text(canvas, number_text(in(&GameState::numberspicked)), counter_font, column_right, marked_y,
+       yellow, Align::Right);
+  text(canvas, number_text(in(&GameState::hit)), counter_font, column_right, hit_y, yellow,
+       Align::Right);
 }
 
-void draw_prompt(const GameState& s, Canvas& canvas) {
-  const char* prompt = play_prompt(s);
+void draw_prompt(DisplayReads& in, Canvas& canvas) {
+  const char* prompt = play_prompt(in);
   if (!prompt) return;
   text(canvas, prompt, counter_font, layout::prompt_x, layout::prompt_y, white, Align::Centre);
 }
 
-void draw_paytable(const GameState& s, Canvas& canvas) {
+void draw_paytable(DisplayReads& in, Canvas& canvas) {
   using namespace layout;
   text(canvas, "HITS", counter_font, column_left, paytable_header_y, white, Align::Left);
   text(canvas, "WIN", counter_font, column_right, paytable_header_y, white, Align::Right);
-  const int spots = s.numberspicked;
+  const int spots = in(&GameState::numberspicked);
+  const int bet = in(&GameState::bet);
   for (int k = 1; k <= spots; ++k) {
     const double y = paytable_row_y(k);
-    const int amount = s.bet * Paytable::multiplier(spots, k);
+    const int amount = bet * Paytable::multiplier(spots, k);
     text(canvas, number_text(k), counter_font, column_left, y, white, Align::Left);
     text(canvas, number_text(amount), counter_font, column_right, y, white, Align::Right);
   }
 }
 
-void draw_idle_advert(const GameState& s, Canvas& canvas) {
-  if (s.waitingbonus != 0) return;
+void draw_idle_advert(DisplayReads& in, Canvas& canvas) {
+  if (in(&GameState::waitingbonus) != 0) return;
   struct Line {
     const char* text;
     int font;
@@ -126,31 +139,67 @@ void draw_idle_advert(const GameState& s, Canvas& canvas) {
   for (const Line& l : lines) text(canvas, l.text, l.font, x, l.y, l.face, Align::Centre);
 }
 
-void draw_price(Context& ctx, Canvas& canvas) {
-  const Object* buy = ctx.world.find("Additional");
+void draw_price(DisplayReads& in, Canvas& canvas) {
+  // The price stands on the buy button, where it is.
+  const std::optional<Rect> buy = in.area("Additional");
   if (!buy) return;
-  const Rect r = buy->area();
-  text(canvas, number_text(ctx.game.state.bet), price_font, (r.x1 + r.x2) / 2,
+  const Rect r = *buy;
+  text(canvas, number_text(in(&GameState::bet)), price_font, (r.x1 + r.x2) / 2,
        r.y1 + layout::price_dy, dark_red, Align::Centre);
 }
 
 }  // namespace
 
+const char* play_prompt(DisplayReads& in) {
+  if (in(&GameState::ispicking) != 0) return nullptr;
+  return in(&GameState::session) == 0 ? "MAKE BET - MARK SPOTS AND TOUCH START"
+                                      : "CHANGE BET OR TOUCH START";
+}
+
 const char* play_prompt(const GameState& s) {
-  if (s.ispicking != 0) return nullptr;
-  return s.session == 0 ? "MAKE BET - MARK SPOTS AND TOUCH START" : "CHANGE BET OR TOUCH START";
+  DisplayReads in(s);
+  return play_prompt(in);
+}
+
+void draw_play_display(DisplayReads& in, Canvas& canvas) {
+  draw_hit_band(in, canvas);
+  draw_labels(canvas);
+  draw_badge(in, canvas);
+  draw_counters(in, canvas);
+  draw_prompt(in, canvas);
+  draw_paytable(in, canvas);
+  draw_idle_advert(in, canvas);
+  draw_price(in, canvas);
 }
 
 void draw_play_display(Context& ctx, Canvas& canvas) {
-  const GameState& s = ctx.game.state;
-  draw_hit_band(s, canvas);
-  draw_labels(canvas);
-  draw_badge(s, canvas);
-  draw_counters(s, canvas);
-  draw_prompt(s, canvas);
-  draw_paytable(s, canvas);
-  draw_idle_advert(s, canvas);
-  draw_price(ctx, canvas);
+  DisplayReads in(ctx.game.state, &ctx.world);
+  draw_play_display(in, canvas);
+}
+
+std::optional<Rect> DisplayReads::area(std::string_view kind_or_name) {
+  const Object* o = world_ ? world_->find(kind_or_name) : nullptr;
+  std::optional<Rect> found;
+  if (o) found = o->area();
+  areas_.push_back({kind_or_name, found});
+  return found;
+}
+
+bool DisplayReads::unchanged() const {
+  for (const Field& f : fields_) {
+    // Copies of a known size, which the compiler makes plain loads.
+    std::uint64_t now = 0;
+    if (f.size == sizeof(std::uint64_t))
+      std::memcpy(&now, f.at, sizeof(std::uint64_t));
+    else
+      std::memcpy(&now, f.at, sizeof(std::uint32_t));
+    if (now != f.bits) return false;
+  }
+  for (const Area& a : areas_) {
+    const Object* o = world_ ? world_->find(a.kind_or_name) : nullptr;
+    if (o == nullptr ? a.area.has_value() : !a.area || !same_bits(o->area(), *a.area)) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -170,51 +219,15 @@ class Keeper final : public Canvas {
   std::vector<std::pair<std::size_t, RectDraw>>& rects_;
 };
 
-// memcpy rather than std::bit_cast: the web build's compiler (Debian's
-// emscripten, clang 14) has no std::bit_cast.
-std::uint64_t bits(double v) {
-  std::uint64_t out = 0;
-  std::memcpy(&out, &v, sizeof out);
-  return out;
-}
-
-std::uint64_t bits(int v) {
-  return static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
-}
-
 }  // namespace
 
-PlayDisplay::Shown PlayDisplay::shown(Context& ctx) {
-  const GameState& s = ctx.game.state;
-  // The price stands on the buy button, where it is.
-  const Object* buy = ctx.world.find("Additional");
-  const Rect r = buy ? buy->area() : Rect{};
-  return {bits(s.hit),
-          bits(s.numberspicked),
-          bits(s.denom),
-          bits(s.showcredits),
-          bits(s.credits),
-          bits(s.credit),
-          bits(s.bet),
-          bits(s.paid),
-          bits(s.ispicking),
-          bits(s.session),
-          bits(s.waitingbonus),
-          bits(buy ? 1 : 0),
-          bits(r.x1),
-          bits(r.y1),
-          bits(r.x2)};
-}
-
-void PlayDisplay::draw(Context& ctx, Canvas& canvas) {
-  const Shown now = shown(ctx);
-  if (!made_ || now != shown_) {
+void KeptDrawing::draw(Context& ctx, Canvas& canvas) {
+  if (!reads_ || !reads_->unchanged()) {
     texts_.clear();
     rects_.clear();
+    reads_.emplace(ctx.game.state, &ctx.world);
     Keeper keeper(texts_, rects_);
-    draw_play_display(ctx, keeper);
-    shown_ = now;
-    made_ = true;
+    draw_(*reads_, keeper);
   }
   const std::span<const TextDraw> texts(texts_);
   std::size_t done = 0;

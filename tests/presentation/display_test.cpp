@@ -586,3 +586,31 @@ TEST(Display, KeptFromFrameToFrameIsTheDisplayDrawnAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text that reads a field the play display never read (the extra draws
+// won) is made again when that field changes, with nothing else told of it:
+// what a kept drawing is keyed on is what it read.
+TEST(Display, AKeptTextThatReadsANewFieldIsMadeAgainWhenItChanges) {
+  Screen p;
+  auto& s = p.s();
+  keno::KeptDrawing kept([](keno::DisplayReads& in, keno::Canvas& canvas) {
+    keno::draw_play_display(in, canvas);
+    canvas.text({"won " + std::to_string(in(&keno::GameState::extrawins)), 0, 10, 10});
+  });
+  const auto last_text = [&] {
+    keno::testing::RecordingCanvas canvas;
+    kept.draw(p.h.app().context(), canvas);
+    return canvas.texts.back().text;
+  };
+  s.extrawins = 2;
+  EXPECT_EQ(last_text(), "won 2");
+  EXPECT_EQ(last_text(), "won 2");
+  s.extrawins = 3;
+  EXPECT_EQ(last_text(), "won 3");
+  s.extrachances = 9;  // read by nobody: the kept texts stand
+  EXPECT_EQ(last_text(), "won 3");
+}
+
+}  // namespace
