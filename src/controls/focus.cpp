@@ -89,6 +89,16 @@ std::string_view keys_help_text() {
          "EXTRA DRAW: X BUY   N NO THANKS      GAMEPAD: D-pad moves, A touches, B back, Start";
 }
 
+void Focus::focus_on(Context& ctx, std::string_view name) {
+  const ScreenInfo info = describe_screen(ctx);
+  const int at = index_of(info, name);
+  if (at < 0) return;
+  screen_ = info.screen;
+  focused_ = info.controls[static_cast<std::size_t>(at)].name;
+  last_area_ = info.controls[static_cast<std::size_t>(at)].area;
+  shown_ = true;
+}
+
 void Focus::after_frame(const Context& ctx) {
   if (ctx.world.screen() == screen_) return;
   screen_ = ctx.world.screen();

@@ -45,6 +45,9 @@ class Focus {
   void press(const KeyCommand& command, Context& ctx, FrameInput& input);
   // A finger or a click: the ring goes until the next key.
   void touched() { shown_ = false; }
+  // Focus on the control of that name, the ring shown (a screen reader's or
+  // the web page's own focus moved there); nothing when it is not on screen.
+  void focus_on(Context& ctx, std::string_view name);
   // After every frame: a screen entered afresh (even the one just left)
   // starts with no focus.
   void after_frame(const Context& ctx);

@@ -121,6 +121,8 @@ class SdlGame final : public keno::Host {
   void set_reduced_motion(bool on) { app_->set_reduced_motion(on); }
   // The keyboard's and the gamepad's focus (its ring is drawn over each frame).
   const keno::Focus& focus() const { return focus_; }
+  // Moves the focus, shown, to the named control (the page's own focus).
+  void focus_control(std::string_view name) { focus_.focus_on(app_->context(), name); }
 
   // keno::Host
   std::uint64_t clock_seed() override;

@@ -444,6 +444,7 @@ var kenoPage = (function () {
       running = true;
       setState('running');
       updateAround();
+      kenoAccess.start();
       if ('serviceWorker' in navigator) {
         navigator.serviceWorker.register('sw.js').catch(function (e) {
           console.warn('keno: this page cannot be kept for offline play:', e);

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "build_settings.hpp"
+#include "controls/screen_description.hpp"
 #include "platform/sdl/sdl_game.hpp"
 #include "platform/web/fetched_interstitial.hpp"
 #include "platform/web/synced_storage.hpp"
@@ -143,19 +145,22 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_area(const char* name) {
   return json.c_str();
 }
 
-// ---- For the page's accessible layer (controls/screen_description.hpp).
+// --- the accessible layer (a11y.js) ------------------------------------------
 
-// What the screen says, as JSON: the screen, its controls with their labels,
-// states and areas, the board, the figures and the texts.
+// What the screen says (controls/screen_description.hpp) with the focus of
+// the keyboard: {"focus": name or "", "ring": shown, "screen": ..., ...}.
 EMSCRIPTEN_KEEPALIVE const char* keno_a11y_describe() {
   static std::string json;
   if (!game || game->quitting()) return "{}";
-  json = game->app().describe_json();
+  const std::string described = game->app().describe_json();
+  const std::string focus = keno::to_json(std::vector<std::string>{game->focus().focused()});
+  json = "{\"focus\":" + focus.substr(1, focus.size() - 2) +
+         ",\"ring\":" + (game->focus().shown() ? "true" : "false") +
+         (described.size() > 2 ? "," + described.substr(1) : std::string("}"));
   return json.c_str();
 }
 
-// What was announced since the last call, in order, as a JSON array of
-// strings; the call takes them.
+// What was announced since the last call, as a JSON array of strings.
 EMSCRIPTEN_KEEPALIVE const char* keno_a11y_take_announcements() {
   static std::string json;
   if (!game || game->quitting()) return "[]";
@@ -163,14 +168,36 @@ EMSCRIPTEN_KEEPALIVE const char* keno_a11y_take_announcements() {
   return json.c_str();
 }
 
-// A touch on the object of that name, as a finger's at the centre of its
-// area; 0 when it is not on screen (or the game is paused).
+// An accessible control activated (a click, Enter or Space on it, a screen
+// reader's double tap): the touch of its object. 1 when it was on screen.
 EMSCRIPTEN_KEEPALIVE int keno_a11y_activate(const char* name) {
-  if (!game || game->quitting() || !name) return 0;
-  return game->activate(name) ? 1 : 0;
+  return game && !game->quitting() && game->activate(name) ? 1 : 0;
 }
 
-// The win show without its motion, from the page's prefers-reduced-motion.
+// The page's focus moved to an accessible control: so does the game's.
+EMSCRIPTEN_KEEPALIVE void keno_a11y_focus(const char* name) {
+  if (game && !game->quitting()) game->focus_control(name);
+}
+
+// A key pressed outside the canvas (on the page or one of its controls):
+// the same SDL key the canvas would have had, so that it means what it
+// means in the window (controls/focus.hpp, platform/sdl/input.cpp).
+EMSCRIPTEN_KEEPALIVE void keno_a11y_key(int sym, int shift, int repeat) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  event.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+// The browser's prefers-reduced-motion, told by the page at start and
+// whenever it changes: the win show stands settled (presentation/win_show.hpp).
 EMSCRIPTEN_KEEPALIVE void keno_set_reduced_motion(int on) {
   if (game && !game->quitting()) game->set_reduced_motion(on != 0);
 }
@@ -199,6 +226,10 @@ int main() {
     };
   }
 
+  // SDL takes the keys the canvas gets (a click gives it the focus); those
+  // of the page and its accessible controls come through keno_a11y_key, so
+  // that Tab can move the page's own focus.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   game = new keno::sdl::SdlGame(std::move(options));
   if (!game->init()) {
     EM_ASM(kenoPage.failed());
