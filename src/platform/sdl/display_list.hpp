@@ -11,11 +11,8 @@
 
 namespace keno::sdl {
 
-struct ImageDraw {
-  int image, frame;
-  double x, y, xscale, yscale;
-  bool operator==(const ImageDraw&) const = default;
-};
+// The runtime's own draws, one command each.
+using keno::ImageDraw;
 
 using DrawCommand = std::variant<ImageDraw, keno::TextDraw, keno::RectDraw>;
 
