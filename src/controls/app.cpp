@@ -1,7 +1,6 @@
 #include "controls/app.hpp"
 
 #include "controls/screens.hpp"
-#include "presentation/win_show.hpp"
 
 namespace keno {
 
@@ -9,11 +8,8 @@ App::App(Services services, bool win_show)
     : services_(std::move(services)),
       save_(services_.storage),
       record_(services_.history),
-      // The win show is no object of the rules' layout: it joins the play
-      // screen after all of them.
       world_([this, win_show](World& world, std::string_view screen) {
-        build_screen(world, screen);
-        if (win_show && screen == play_screen) world.create<WinShow>(&reduced_motion_);
+        build_screen(world, screen, {win_show, &reduced_motion_});
       }),
       game_{state_, save_, services_.ad_settings, &record_},
       context_{world_, game_, services_.audio, services_.random, services_.ads, services_.host} {

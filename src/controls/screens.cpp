@@ -14,6 +14,7 @@
 #include "presentation/display.hpp"
 #include "presentation/tube.hpp"
 #include "presentation/wheel.hpp"
+#include "presentation/win_show.hpp"
 #include "state/game.hpp"
 #include "state/launch.hpp"
 #include "state/sound_option.hpp"
@@ -54,7 +55,7 @@ void build_help(World& world) {
   world.create<Stats>();
 }
 
-void build_play(World& world) {
+void build_play(World& world, const PlayExtras& extras) {
   world.create<Backdrop>("bg_play");
   world.create<ControllerGame>();
   for (int k = 1; k <= 80; ++k) world.create<Normal>(k);
@@ -72,17 +73,18 @@ void build_play(World& world) {
   world.create<OpenButtonLong>();
   world.create<HomeButton>();
   for (int k = 1; k <= 3; ++k) world.create<ExtraBall>(k);
+  if (extras.win_show) world.create<WinShow>(extras.reduced_motion);
 }
 
 }  // namespace
 
-void build_screen(World& world, std::string_view screen) {
+void build_screen(World& world, std::string_view screen, const PlayExtras& extras) {
   if (screen == title_screen)
     build_title(world);
   else if (screen == help_screen)
     build_help(world);
   else if (screen == play_screen)
-    build_play(world);
+    build_play(world, extras);
   else if (screen == stats_screen)
     build_stats_screen(world);
 }

@@ -13,8 +13,16 @@ inline constexpr std::string_view title_screen = "GameStart";
 inline constexpr std::string_view help_screen = "HelpRoom";
 inline constexpr std::string_view play_screen = "ClassicRoom";
 
-// Creates the objects of a screen in layout order.
-void build_screen(World& world, std::string_view screen);
+// What the play screen holds beyond the rules' layout: the win show (laid
+// over the board after every other object; only tests that compare a game
+// with and without it leave it out) and how it moves.
+struct PlayExtras {
+  bool win_show = true;
+  const bool* reduced_motion = nullptr;
+};
+
+// Creates the objects of a screen in layout order, every object of it.
+void build_screen(World& world, std::string_view screen, const PlayExtras& extras = {});
 
 // A screen's background picture.
 class Backdrop final : public Object {
