@@ -6,6 +6,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
+#include "game/palette.hpp"
 #include "game/sequencer.hpp"
 #include "state/game.hpp"
 #include "state/number_text.hpp"
@@ -14,9 +15,9 @@ namespace keno {
 namespace {
 
 constexpr int summary_font = 3;
-constexpr std::uint32_t orange = 0xFFA040;
-constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t yellow = 0xFFFF00;
+using palette::orange;
+using palette::white;
+using palette::yellow;
 
 void summary_line(Canvas& canvas, int line, std::string text, std::uint32_t colour) {
   canvas.text({std::move(text), summary_font, layout::centre_x,

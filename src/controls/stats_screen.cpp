@@ -7,6 +7,7 @@
 
 #include "controls/screens.hpp"
 #include "game/layout.hpp"
+#include "game/palette.hpp"
 #include "keno/par_returns.hpp"
 #include "keno/play_record.hpp"
 #include "runtime/fonts.hpp"
@@ -16,10 +17,10 @@
 namespace keno {
 namespace {
 
-constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t yellow = 0xFFFF00;
+using palette::orange;
+using palette::white;
+using palette::yellow;
 constexpr std::uint32_t gold = 0xFFC628;
-constexpr std::uint32_t orange = 0xFFA040;
 constexpr std::uint32_t pale = 0xB4C3FF;  // the footnotes, as on the title screen
 constexpr std::uint32_t band = 0x0C1640;  // every other row of a table
 
@@ -42,7 +43,7 @@ constexpr Look extra_look{0x2E9E3E, 0xFFFFFF, tag_mark | dot_mark};
 constexpr Look extra_hit_look{0xFF8A1E, 0x1A0A00, tag_mark | ring_mark, 0x1A0A00};
 // A number in the lists beside the board, by what it did.
 constexpr std::uint32_t hit_number = 0xFF6A5A;
-constexpr std::uint32_t extra_hit_number = 0xFFA040;
+constexpr std::uint32_t extra_hit_number = palette::orange;
 
 constexpr int value_font = 0;
 constexpr int label_font = 5;
@@ -93,11 +94,6 @@ std::string dollars(double v) {
 
 std::string percent(double v) {
   return number_text(v) + "%";
-}
-
-std::string denomination(int denom) {
-  if (denom == 100) return "$1";
-  return number_text(denom) + "\xC2\xA2";  // the cent sign
 }
 
 // "" while the record holds every game the save counts.
@@ -257,7 +253,7 @@ void draw_recalled(const RecalledGame& g, int number, Canvas& canvas, double y0)
   draw_board(g, canvas, left, y0 + board_dy);
 
   const double facts_y = y0 + facts_dy;
-  pair(canvas, "DENOM", denomination(g.denom), lists_label_x, facts_y, facts_width);
+  pair(canvas, "DENOM", denomination_text(g.denom), lists_label_x, facts_y, facts_width);
   pair(canvas, "BET", number_text(g.bet), lists_label_x + facts_pitch, facts_y, facts_width);
   pair(canvas, "MARKED", number_text(g.spots()), lists_label_x + 2 * facts_pitch, facts_y,
        facts_width);

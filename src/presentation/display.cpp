@@ -11,6 +11,7 @@
 
 #include "game/common.hpp"
 #include "game/layout.hpp"
+#include "game/palette.hpp"
 #include "game/paytable.hpp"
 #include "state/game.hpp"
 #include "state/number_text.hpp"
@@ -19,8 +20,8 @@ namespace keno {
 
 namespace {
 
-constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t yellow = 0xFFFF00;
+using palette::white;
+using palette::yellow;
 constexpr std::uint32_t light_yellow = 0xFFFF80;
 constexpr std::uint32_t red = 0xFF0000;
 constexpr std::uint32_t dark_red = 0xDF0000;
@@ -52,11 +53,6 @@ bool same_bits(const Rect& a, const Rect& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-std::string badge_text(int denom) {
-  if (denom == 100) return "$1";
-  return number_text(denom) + "\xC2\xA2";  // the cent sign
-}
-
 void draw_hit_band(DisplayReads& in, Canvas& canvas) {
   const int hit = in(&GameState::hit);
   if (!band_lit(hit, in(&GameState::numberspicked))) return;
@@ -76,7 +72,7 @@ void draw_labels(Canvas& canvas) {
 }
 
 void draw_badge(DisplayReads& in, Canvas& canvas) {
-  const std::string badge = badge_text(in(&GameState::denom));
+  const std::string badge = denomination_text(in(&GameState::denom));
   text(canvas, badge, badge_font, layout::column_centre + 1, layout::badge_y + 1, yellow,
        Align::Centre);
   text(canvas, badge, badge_font, layout::column_centre, layout::badge_y, black, Align::Centre);

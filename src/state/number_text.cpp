@@ -43,4 +43,9 @@ std::string number_text(double value) {
   return std::string(buf, p);
 }
 
+std::string denomination_text(int denom) {
+  if (denom == 100) return "$1";
+  return number_text(denom) + "\xC2\xA2";  // the cent sign
+}
+
 }  // namespace keno

@@ -63,3 +63,15 @@ TEST(NumberText, EveryCentOfAPercentage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every credit value the title screen offers, as its badge shows it.
+TEST(NumberText, DenominationsInCentsUpToOneDollar) {
+  const std::pair<int, const char*> denominations[] = {
+      {1, "1\xC2\xA2"}, {5, "5\xC2\xA2"}, {25, "25\xC2\xA2"}, {50, "50\xC2\xA2"}, {100, "$1"}};
+  for (const auto& [denom, shown] : denominations)
+    EXPECT_EQ(keno::denomination_text(denom), shown) << denom;
+}
+
+}  // namespace
