@@ -108,14 +108,15 @@ std::string record_note(const Context& ctx) {
          (counted == 1 ? " game" : " games");
 }
 
-void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& returns) {
-  const GameState& s = ctx.game.state;
+void draw_lifetime(const GameState& s, Canvas& canvas) {
   put(canvas, "LIFETIME", value_font, left, lifetime_y, orange);
   pair(canvas, "GAMES WON", number_text(s.wins), left, lifetime_values_y);
   pair(canvas, "GAMES LOST", number_text(s.losses), left + pair_pitch, lifetime_values_y);
   pair(canvas, "BEST WIN", dollars(s.bestwin), left + 2 * pair_pitch, lifetime_values_y);
   pair(canvas, "WIN/LOSS", dollars(s.overall), left + 3 * pair_pitch, lifetime_values_y);
+}
 
+void draw_by_spots(const Context& ctx, Canvas& canvas, const PaytableReturns& returns) {
   put(canvas, "BY SPOTS MARKED", value_font, left, spots_y, orange);
   // The rows come from the record alone, which can hold fewer games than the
   // save counts (a record deleted, set aside or not written): say so rather
@@ -151,7 +152,9 @@ void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& ret
     for (std::size_t i = 0; i < std::size(cells); ++i)
       put(canvas, cells[i], value_font, spots_columns[i], y, i == 0 ? white : yellow, Align::Right);
   }
+}
 
+void draw_ten_spots(const GameState& s, Canvas& canvas) {
   put(canvas, "10 SPOTS: GAMES BY HITS", value_font, left, tenspot_y, orange);
   put(canvas, "HITS", label_font, left, tenspot_labels_y, white);
   put(canvas, "GAMES", label_font, left, tenspot_values_y + label_dy, white);
@@ -173,13 +176,22 @@ void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& ret
     put(canvas, columns[i].hits, label_font, x, tenspot_labels_y, white, Align::Centre);
     put(canvas, columns[i].games, value_font, x, tenspot_values_y, yellow, Align::Centre);
   }
+}
 
+void draw_session(const GameState& s, Canvas& canvas) {
   put(canvas, "THIS SESSION", value_font, left, session_y, orange);
   const double payback = s.sessionwagered > 0 ? s.sessionmoney / s.sessionwagered * 100 : 0;
   pair(canvas, "WAGERED", dollars(s.sessionwagered), left, session_values_y);
   pair(canvas, "WON", dollars(s.sessionmoney), left + pair_pitch, session_values_y);
   pair(canvas, "PAYBACK", percent(payback), left + 2 * pair_pitch, session_values_y);
+}
 
+// The figures page: four sections, top to bottom, and the footnote.
+void draw_figures(const Context& ctx, Canvas& canvas, const PaytableReturns& returns) {
+  draw_lifetime(ctx.game.state, canvas);
+  draw_by_spots(ctx, canvas, returns);
+  draw_ten_spots(ctx.game.state, canvas);
+  draw_session(ctx.game.state, canvas);
   put(canvas, "Paytable returns are exact: paid / staked, extra-draw prices included", note_font,
       left, footer_y, pale);
 }
