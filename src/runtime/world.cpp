@@ -122,6 +122,7 @@ struct WorldImpl {
   bool overlap_phase = false;
   std::vector<Object*> askers_later;  // woken while overlaps run
   const Object* in_handler = nullptr;
+  bool handler_ran = false;  // in this phase: if none did, none changed a value
   bool rested = false;        // an object came to rest in this update phase
   bool asker_rested = false;  // likewise in this overlap phase
   std::vector<Object*> moving;
@@ -451,6 +452,7 @@ void WorldImpl::wake(Object& object) {
 // phase: a handler of the phase that changed one would leave an object
 // resting that should have woken.
 void WorldImpl::check_resting(Phase phase) const {
+  if (!handler_ran) return;
   for (const Watch& w : watches) {
     if (w.phase != phase || w.resting_count == 0) continue;
     const std::size_t size = w.seen.size();
@@ -621,11 +623,13 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
   // Objects created by an update join the list but not this phase.
   wake_resting(Phase::update);
   updating_phase = true;
+  handler_ran = false;
   update_end = updating.size();
   for (update_at = 0; update_at < update_end; ++update_at) {
     Object* o = updating[update_at];
     if (!o->alive_ || o->resting_) continue;
     in_handler = o;
+    handler_ran = true;
     o->on_update(*ctx);
   }
   in_handler = nullptr;
@@ -700,6 +704,7 @@ void WorldImpl::run_overlaps() {
   for (OverlapGroup& group : overlap_groups) group.in_phase = group.targets.size();
   const std::size_t askers = overlap_askers.size();
   overlap_phase = true;
+  handler_ran = false;
   for (std::size_t i = 0; i < askers; ++i) {
     const OverlapAsker asker = overlap_askers[i];
     Object& a = *asker.object;
@@ -711,6 +716,7 @@ void WorldImpl::run_overlaps() {
       Object* b = group.targets[t];
       if (b != &a && b->alive_ && ra.intersects(b->area())) {
         in_handler = &a;
+        handler_ran = true;
         a.on_overlap(*ctx, *b);
       }
     }
