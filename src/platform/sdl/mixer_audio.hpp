@@ -52,6 +52,7 @@ class MixerAudio final : public keno::Audio {
   // them go on. Repeating either is harmless.
   void pause();
   void resume();
+  bool paused() const { return paused_; }
 
   // Told of every play and stop, device or not ("Ding", "stop Win"): for the
   // developer tools.

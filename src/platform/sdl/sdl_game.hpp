@@ -111,6 +111,12 @@ class SdlGame final : public keno::Host {
   SDL_Window* window() const { return window_.get(); }
   bool quitting() const { return quit_; }
   bool paused() const { return pause_.paused(); }
+  // An ad network's interstitial covers the page (the web build's network
+  // ads): the game is held as in the background, its sounds paused at once
+  // and no frame run, and takes up where it stopped when released. A touch
+  // on the page meanwhile is the advert's, not the game's, and releases
+  // nothing.
+  void hold_for_advert(bool on) { set_paused(PauseState::Advert, on); }
   bool overlay_active() const;
   // The painter of the window (benchmarks and tests look at its work).
   Painter& painter() { return painter_; }

@@ -1,0 +1,105 @@
+// The game held while an ad network's advert covers the page: no frame runs
+// and its sounds are paused from the moment it is held; a touch meanwhile is
+// the advert's, neither acted on later nor letting the game go; let go, the
+// game takes up where it stopped, unless it is in the background too.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/sdl/sdl_game.hpp"
+
+namespace {
+
+using keno::sdl::SdlGame;
+
+class AdvertHold : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    keno::sdl::Options o;
+    o.asset_dir = KENO_ASSET_DIR;
+    o.memory_save = true;
+    o.hidden = true;
+    o.pace = false;
+    o.seed = 3;
+    game_ = std::make_unique<SdlGame>(o);
+    ASSERT_TRUE(game_->init());
+  }
+
+  std::uint64_t frame() const { return game_->app().world().frame_number(); }
+
+  void click(const char* name) {
+    const keno::Object* o = game_->app().world().find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const keno::Rect r = o->area();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game_->window(), &w, &h);
+    const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(vp.x + (r.x1 + r.x2) / 2 * vp.scale);
+    e.button.y = static_cast<int>(vp.y + (r.y1 + r.y2) / 2 * vp.scale);
+    game_->handle_event(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    game_->handle_event(e);
+  }
+
+  void app_event(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    game_->handle_event(e);
+  }
+
+  std::unique_ptr<SdlGame> game_;
+};
+
+TEST_F(AdvertHold, NoFrameRunsAndNoTouchCountsWhileHeldAndTheGameGoesOnWhenLetGo) {
+  game_->run_frames(3);
+  const std::uint64_t held_at = frame();
+  ASSERT_TRUE(game_->audio().has_device());
+  game_->hold_for_advert(true);
+  EXPECT_TRUE(game_->paused());
+  EXPECT_TRUE(game_->audio().paused()) << "the sounds go quiet at once";
+  click("Play");
+  EXPECT_TRUE(game_->paused()) << "a touch on the advert lets nothing go";
+  game_->run_frames(10);
+  EXPECT_EQ(frame(), held_at);
+
+  game_->hold_for_advert(false);
+  EXPECT_FALSE(game_->paused());
+  EXPECT_FALSE(game_->audio().paused());
+  game_->run_frames(2);
+  EXPECT_EQ(frame(), held_at + 2);
+  EXPECT_EQ(game_->app().world().screen(), "GameStart") << "the advert's touch reached the game";
+  click("Play");
+  game_->run_frames(2);
+  EXPECT_EQ(game_->app().world().screen(), "ClassicRoom");
+}
+
+TEST_F(AdvertHold, LetGoInTheBackgroundTheGameStaysPausedUntilItIsBack) {
+  game_->run_frames(1);
+  const std::uint64_t at = frame();
+  game_->hold_for_advert(true);
+  app_event(SDL_APP_WILLENTERBACKGROUND);
+  game_->hold_for_advert(false);
+  game_->run_frames(3);
+  EXPECT_EQ(frame(), at);
+  EXPECT_TRUE(game_->audio().paused());
+  game_->hold_for_advert(true);
+  app_event(SDL_APP_DIDENTERFOREGROUND);
+  game_->run_frames(3);
+  EXPECT_EQ(frame(), at) << "back from the background, the advert still holds it";
+  game_->hold_for_advert(false);
+  game_->run_frames(3);
+  EXPECT_EQ(frame(), at + 3);
+}
+
+}  // namespace
