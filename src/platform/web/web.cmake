@@ -82,7 +82,7 @@ endforeach()
 
 # The page is rebuilt when its shell, its scripts or any file it holds or
 # serves beside it changes.
-set(_page_sources shell.html page.js a11y.js sw.js manifest.webmanifest finish_page.py
+set(_page_sources shell.html page.js a11y.js ad_network.js sw.js manifest.webmanifest finish_page.py
     library_funcs.json library_pixel_ratio.js)
 list(TRANSFORM _page_sources PREPEND ${PROJECT_SOURCE_DIR}/${_web}/)
 file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/web/*
@@ -94,6 +94,7 @@ target_link_options(keno_web PRIVATE
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/${_web}/shell.html"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/page.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/a11y.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/ad_network.js"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/${_web}/library_pixel_ratio.js"
   ${_preload}
   -lidbfs.js
@@ -108,7 +109,7 @@ target_link_options(keno_web PRIVATE
   # linker drops them. (Their names start with '$', which CMake cannot pass
   # through to the shell unharmed: they are read from a file.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json
-  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion
+  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
 # What a static host serves: the page finished with its manifest, icons,

@@ -3,7 +3,8 @@
 // sleeps between frames instead). Everything else that is particular to the
 // page (the IndexedDB folder of the save file, the browser's back gesture,
 // the turn-your-phone screen, the interstitial's download) lives in page.js
-// and shell.html.
+// and shell.html, and the talk with a publisher's ad network in
+// ad_network.js (network_ads.hpp).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -16,6 +17,7 @@
 #include "controls/screen_description.hpp"
 #include "platform/sdl/sdl_game.hpp"
 #include "platform/web/fetched_interstitial.hpp"
+#include "platform/web/network_ads.hpp"
 #include "platform/web/synced_storage.hpp"
 #include "state/game_state.hpp"
 #include "state/game_state_fields.hpp"
@@ -106,10 +108,12 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   if (!game || game->quitting()) return "{}";
   keno::GameState& s = game->app().state();
   char buf[160];
-  std::snprintf(buf, sizeof buf, "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"overlay\":%s",
+  std::snprintf(buf, sizeof buf,
+                "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"overlay\":%s,\"muted\":%s",
                 game->app().world().screen().c_str(),
                 static_cast<unsigned long long>(game->app().world().frame_number()),
-                game->paused() ? "true" : "false", game->overlay_active() ? "true" : "false");
+                game->paused() ? "true" : "false", game->overlay_active() ? "true" : "false",
+                game->audio().paused() ? "true" : "false");
   json = buf;
   for (const char* name : probed_fields) {
     const keno::GameStateFieldRef f = keno::find_field(s, name);
@@ -124,6 +128,14 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
                 times.count, times.count ? times.total / times.count : 0.0, times.longest);
   json += buf;
   return json.c_str();
+}
+
+// The ad network's advert covers the page, or has gone (ad_network.js, from
+// its beforeAd and afterAd): the game is held meanwhile. The only way in for
+// the network: it reaches neither the game's state nor its files.
+EMSCRIPTEN_KEEPALIVE void keno_web_ad_hold(int on) {
+  if (!game || game->quitting()) return;
+  game->hold_for_advert(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void keno_web_reset_times() {
@@ -217,14 +229,36 @@ int main() {
   options.wrap_storage = [](std::unique_ptr<keno::IniFile> file) -> std::unique_ptr<keno::IniFile> {
     return std::make_unique<keno::web::SyncedStorage>(std::move(file), persist_save_dir);
   };
-  if (KENO_HOUSE_ADS != 0) {
-    options.wrap_ads = [](std::unique_ptr<keno::sdl::PlatformAds> ads) {
-      return std::make_unique<keno::web::FetchedInterstitial>(
-          std::move(ads),
+  // The page's choice of ads (ad_network.js): its ad network, or the house
+  // interstitial behind it.
+  options.wrap_ads = [](std::unique_ptr<keno::sdl::PlatformAds> ads) {
+    std::unique_ptr<keno::sdl::PlatformAds> house = std::move(ads);
+    if (KENO_HOUSE_ADS != 0) {
+      house = std::make_unique<keno::web::FetchedInterstitial>(
+          std::move(house),
           [] { EM_ASM({ kenoPage.fetchAd(UTF8ToString($0)); }, interstitial_file); },
           [] { return EM_ASM_INT(return kenoPage.adFetched()); });
+    }
+    keno::web::AdPage page{
+        [](bool sound_on) {
+          if (sound_on)
+            EM_ASM(kenoAds.init(true));
+          else
+            EM_ASM(kenoAds.init(false));
+        },
+        [] { return static_cast<keno::web::AdRoute>(EM_ASM_INT(return kenoAds.route())); },
+        [] { return EM_ASM_INT(return kenoAds.ready() ? 1 : 0) != 0; },
+        [] { EM_ASM(kenoAds.show()); },
+        [](bool sound_on) {
+          if (sound_on)
+            EM_ASM(kenoAds.sound(true));
+          else
+            EM_ASM(kenoAds.sound(false));
+        },
     };
-  }
+    return std::make_unique<keno::web::NetworkAds>(
+        std::move(house), std::move(page), [] { return game && game->app().state().music == 1; });
+  };
 
   // SDL takes the keys the canvas gets (a click gives it the focus); those
   // of the page and its accessible controls come through keno_a11y_key, so
