@@ -102,7 +102,7 @@ std::size_t hash_of(const DrawCommand& command) {
 }  // namespace
 
 void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
-                   std::vector<std::string>& problems) {
+                   std::vector<std::string>& problems, bool window_kept) {
   images_.load(renderer, asset_dir / "images", problems);
   surround_by_image_.assign(keno::image_table().size(), SurroundArt{});
   for (const keno::Surround& s : keno::surrounds()) {
@@ -114,16 +114,19 @@ void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_di
   bars_shown_ = -2;
   text_.load(asset_dir / "fonts", problems);
   SDL_RendererInfo info;
-  keeps_picture_ =
+  const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  keeps_picture_ = software || window_kept;
+  // The GPU's scissor only drops the pixels outside it: a scaled or
+  // stretched draw cut by it gives the very pixels it gives whole.
+  clipped_is_whole_ = !software;
   window_valid_ = false;
   forget_kept_areas();
   // Kept pixels are copied back as they were read only in the window's own
-  // format.
+  // format, from the software renderer's own surface.
   window_format_ = 0;
   SDL_Window* window = SDL_RenderGetWindow(renderer);
-  if (const SDL_Surface* surface =
-          keeps_picture_ && window ? SDL_GetWindowSurface(window) : nullptr)
+  if (const SDL_Surface* surface = software && window ? SDL_GetWindowSurface(window) : nullptr)
     window_format_ = surface->format->format;
 }
 
@@ -164,10 +167,10 @@ Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
         if constexpr (std::is_same_v<T, ImageDraw>) {
           const ImageBank::Box b =
               images_.bounds(vp, c.image, c.frame, c.x, c.y, c.xscale, c.yscale);
-          return {b.rect, b.exact, b.opaque && b.exact};
+          return {b.rect, b.exact || clipped_is_whole_, b.opaque && b.exact};
         } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
           const TextCache::Box b = text_.bounds(renderer, vp, c);
-          return {b.rect, b.exact, false};
+          return {b.rect, b.exact || clipped_is_whole_, false};
         } else {
           // Filled unblended: the rectangle's colour is all that shows there.
           const SDL_Rect r = rect_pixels(vp, c);

@@ -7,8 +7,10 @@
 // pixels, and there the new frame is painted again, clipped. A clipped plain
 // copy gives exactly the pixels of a whole one; a scaled or stretched draw
 // that a marked area touches widens the area to take it whole. The picture
-// is the same as a whole paint's, pixel for pixel. On other renderers (the
-// GPU ones, whose buffers do not keep the last picture) every paint is whole.
+// is the same as a whole paint's, pixel for pixel. On the GPU renderers,
+// whose buffers do not keep the last picture, every paint is whole, unless
+// the host keeps the window's picture (a web page's canvas): there every
+// draw cut by the GPU's scissor gives the pixels it gives whole.
 //
 // An area painted again with the very same commands (a hit overlay turning
 // through its frames over its cell) comes out the same pixels: once such an
@@ -33,9 +35,11 @@ namespace keno::sdl {
 class Painter {
  public:
   // Loads the images and fonts under `asset_dir`; every file that is missing
-  // or wrong adds a message to `problems`.
+  // or wrong adds a message to `problems`. `window_kept`: the window of a GPU
+  // renderer keeps its picture between presents too (a web page's canvas
+  // made with preserveDrawingBuffer), so it is painted in part as well.
   void load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
-            std::vector<std::string>& problems);
+            std::vector<std::string>& problems, bool window_kept = false);
 
   // Waits for what load() left to finish and adds its messages.
   void finish_loading(std::vector<std::string>& problems) { images_.finish_checks(problems); }
@@ -119,7 +123,8 @@ class Painter {
   // only when that changes.
   int bars_shown_ = -2;  // -2: not known
   Viewport bars_vp_;
-  bool keeps_picture_ = false;  // the renderer's window keeps its picture between presents
+  bool keeps_picture_ = false;     // the renderer's window keeps its picture between presents
+  bool clipped_is_whole_ = false;  // every draw cut by a clip gives the pixels of a whole one
   // The last frame painted into the window, where and its boxes.
   DisplayList window_frame_;
   std::vector<Box> window_boxes_;

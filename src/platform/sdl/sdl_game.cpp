@@ -133,7 +133,11 @@ bool SdlGame::init() {
   const std::filesystem::path icon_path = options_.asset_dir / "images" / "icon.png";
   if (SurfacePtr icon{IMG_Load(icon_path.c_str())}) SDL_SetWindowIcon(window_.get(), icon.get());
 
-  painter_.load(renderer_.get(), options_.asset_dir, problems);
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  painter_.load(renderer_.get(), options_.asset_dir, problems,
+                !software_ && options_.window_keeps_picture && options_.window_keeps_picture());
   if (!problems.empty()) return incomplete_files(problems);
 
   SaveStorage save = open_save_storage(options_.save_dir, options_.memory_save);
@@ -434,7 +438,7 @@ void SdlGame::present() {
   // present hands every one of them to the window system: of a partial
   // paint only its areas are handed over.
   bool presented = false;
-  if (!overlay && !painter_.painted_whole()) {
+  if (software_ && !overlay && !painter_.painted_whole()) {
     const std::vector<SDL_Rect>& areas = painter_.painted_areas();
     presented =
         SDL_RenderFlush(renderer_.get()) == 0 &&
@@ -442,6 +446,7 @@ void SdlGame::present() {
                                                        static_cast<int>(areas.size())) == 0);
   }
   if (!presented) SDL_RenderPresent(renderer_.get());
+  ++presents_;
   dirty_ = false;
   changed_ = false;
 }

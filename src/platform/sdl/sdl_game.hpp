@@ -70,6 +70,9 @@ struct Options {
   std::function<std::unique_ptr<keno::IniFile>(std::unique_ptr<keno::IniFile>)> wrap_storage;
   // The win show without its motion (presentation/win_show.hpp).
   bool reduced_motion = false;
+  // Whether the window of the GPU renderer, once made, keeps its picture
+  // between presents (a web page's canvas can); may be null: it does not.
+  std::function<bool()> window_keeps_picture;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
 };
@@ -118,6 +121,8 @@ class SdlGame final : public keno::Host {
   // nothing.
   void hold_for_advert(bool on) { set_paused(PauseState::Advert, on); }
   bool overlay_active() const;
+  // Pictures handed to the window so far (a still screen hands none).
+  std::uint64_t presents() const { return presents_; }
   // The painter of the window (benchmarks and tests look at its work).
   Painter& painter() { return painter_; }
   // A touch at the centre of the object of that name, queued for the next
@@ -170,6 +175,8 @@ class SdlGame final : public keno::Host {
   bool dirty_ = true;           // the whole window is to be painted again
   bool changed_ = false;        // the game drew a frame unlike the one on screen
   bool overlay_shown_ = false;  // the last present had an overlay over the game
+  bool software_ = false;       // the renderer paints into the window's own surface
+  std::uint64_t presents_ = 0;
   bool quit_ = false;
   int screenshot_count_ = 0;
   keno::Focus focus_;
