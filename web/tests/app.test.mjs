@@ -147,6 +147,11 @@ for (const encoding of ['br', 'gzip']) {
     const server = encoding === 'br' ? env.server : await startServer(undefined, { encodings: [encoding] });
     const { context, page } = await newDevice(env.browser);
     await context.addInitScript(() => {
+      // Tasks of the main thread longer than 50 ms, from navigation on.
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push([e.startTime, e.duration]);
+      }).observe({ type: 'longtask', buffered: true });
       window.progressSeen = [];
       const watch = setInterval(() => {
         const bar = document.getElementById('progress');
@@ -179,7 +184,20 @@ for (const encoding of ['br', 'gzip']) {
     for (const unwanted of ['house_ad.png', 'LICENSE-DejaVu.txt', 'icon-512.png', 'icon-maskable-512.png'])
       assert.ok(!fetched.includes(unwanted), `${unwanted} fetched before it was needed`);
 
+    // The main thread over the five seconds after the first frame: its long
+    // tasks, and the time they blocked it (each one's part beyond 50 ms),
+    // from navigation to then.
+    await page.evaluate(() => new Promise((ok) => setTimeout(ok, 5000)));
+    const tasks = await page.evaluate(() => window.longTasks);
+    const blocking = (list) => Math.round(list.reduce((sum, [, d]) => sum + Math.max(0, d - 50), 0));
+    const later = tasks.filter(([start]) => start >= firstFrame);
     recordFigure(`cold_load_${encoding}`, {
+      long_tasks: {
+        total_blocking_ms_to_5s_after_first_frame: blocking(tasks),
+        longest_ms: Math.round(Math.max(0, ...tasks.map(([, d]) => d))),
+        after_first_frame: later.length,
+        longest_after_first_frame_ms: Math.round(Math.max(0, ...later.map(([, d]) => d))),
+      },
       bytes_transferred: total,
       navigation_to_first_frame_ms: Math.round(firstFrame),
       wall_ms: wallMs,

@@ -21,7 +21,9 @@
 // - The house interstitial is not in the data package: it is fetched when
 //   the first ad break asks for it.
 // - Once the game runs, the service worker (sw.js) is registered: it keeps
-//   the page for playing offline.
+//   the page for playing offline. A new build is looked for during the game
+//   too, so that it is ready by the next launch.
+// - A hidden tab pauses the game and suspends its sound.
 
 var kenoPage = (function () {
   'use strict';
@@ -395,6 +397,65 @@ var kenoPage = (function () {
     if (button) button.addEventListener('click', goFullscreen);
   });
 
+  // --- a hidden tab ----------------------------------------------------------
+
+  // Another tab, the app sent to the background, the screen turned off: the
+  // game pauses, as the desktop game does when hidden, and the browser's
+  // audio context is suspended (it would run on, silent, keeping the device
+  // awake); both come back on return, the sound only if it was playing.
+  var soundWasRunning = false;
+  var hidden = false;
+
+  function followVisibility() {
+    var nowHidden = document.visibilityState === 'hidden';
+    if (!running || nowHidden === hidden) return;
+    hidden = nowHidden;
+    Module._keno_web_set_hidden(hidden ? 1 : 0);
+    var ctx = audioContext();
+    if (hidden) {
+      soundWasRunning = !!ctx && ctx.state === 'running';
+      if (soundWasRunning) ctx.suspend();
+    } else if (soundWasRunning) {
+      soundWasRunning = false;
+      ctx.resume();
+    }
+    checkForUpdate();
+  }
+  document.addEventListener('visibilitychange', followVisibility);
+
+  // --- a new build --------------------------------------------------------
+
+  // The browser looks for a new build of the service worker as the page
+  // opens; one put up during a game is looked for here too, now and then and
+  // whenever the game is hidden or shown, so that it is installed in the
+  // background by the next launch (which takes it, see the loader), never
+  // in the middle of this game.
+  var UPDATE_EVERY_MS = 5 * 60 * 1000;
+  var registration = null;
+  var lastUpdateCheck = 0;
+
+  function checkForUpdate() {
+    if (!registration || performance.now() - lastUpdateCheck < 10000) return;
+    lastUpdateCheck = performance.now();
+    registration.update().catch(function () {
+      // Offline, or the server is away: the next check will tell.
+    });
+  }
+
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').then(
+      function (reg) {
+        registration = reg;
+        lastUpdateCheck = performance.now();
+        setInterval(checkForUpdate, UPDATE_EVERY_MS);
+      },
+      function (e) {
+        console.warn('keno: this page cannot be kept for offline play:', e);
+      },
+    );
+  }
+
   // --- the house interstitial ---------------------------------------------
 
   var ad = 0; // 0 not fetched or fetching, 1 in the file system, -1 failed
@@ -418,6 +479,30 @@ var kenoPage = (function () {
   }
 
   // --- the canvas's pixels --------------------------------------------------
+
+  // The canvas keeps its picture from one frame to the next
+  // (preserveDrawingBuffer), so that the game paints only where a frame
+  // differs from the one on screen: at a phone's pixel ratio the canvas has
+  // millions of pixels, and most of a frame is as it was.
+  (function () {
+    var canvas = Module.canvas;
+    var getContext = canvas && canvas.getContext;
+    if (!getContext) return;
+    canvas.getContext = function (type, attributes) {
+      if (/^(experimental-)?webgl2?$/.test(type))
+        attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+      return getContext.call(this, type, attributes);
+    };
+  })();
+
+  // Whether the game's WebGL context (emscripten's GLctx) got it.
+  function canvasKeepsPicture() {
+    try {
+      return typeof GLctx !== 'undefined' && !!GLctx && !!GLctx.getContextAttributes().preserveDrawingBuffer ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  }
 
   // SDL sizes the canvas at its CSS size times this (library_pixel_ratio.js).
   // The screen's own ratio, up to MAX_PIXEL_RATIO. A page address with
@@ -445,11 +530,8 @@ var kenoPage = (function () {
       setState('running');
       updateAround();
       kenoAccess.start();
-      if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(function (e) {
-          console.warn('keno: this page cannot be kept for offline play:', e);
-        });
-      }
+      followVisibility();
+      keepForOffline();
     },
     screen: function (name) {
       screenName = name;
@@ -465,6 +547,7 @@ var kenoPage = (function () {
     },
     fetchAd: fetchAd,
     pixelRatio: pixelRatio,
+    canvasKeepsPicture: canvasKeepsPicture,
     pixelRatioCap: function () {
       return MAX_PIXEL_RATIO;
     },

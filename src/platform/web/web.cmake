@@ -109,7 +109,7 @@ target_link_options(keno_web PRIVATE
   # linker drops them. (Their names start with '$', which CMake cannot pass
   # through to the shell unharmed: they are read from a file.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json
-  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
+  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
 # What a static host serves: the page finished with its manifest, icons,

@@ -101,13 +101,24 @@ EMSCRIPTEN_KEEPALIVE void keno_web_set_background(int background) {
   SDL_PushEvent(&event);
 }
 
+// The tab hidden or shown again (the page's visibilitychange). No animation
+// frame comes while hidden, so SDL's own note of it would be read only on
+// return: the game is paused now, its sound with it, as on the desktop.
+EMSCRIPTEN_KEEPALIVE void keno_web_set_hidden(int hidden) {
+  if (!game || game->quitting()) return;
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+  game->handle_event(event);
+}
+
 // What a player would read off the screen, as JSON, for the page's tests and
 // for looking into a running page from the browser's console. Changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   static std::string json;
   if (!game || game->quitting()) return "{}";
   keno::GameState& s = game->app().state();
-  char buf[160];
+  char buf[256];
   std::snprintf(buf, sizeof buf,
                 "{\"screen\":\"%s\",\"frame\":%llu,\"paused\":%s,\"overlay\":%s,\"muted\":%s",
                 game->app().world().screen().c_str(),
@@ -124,8 +135,12 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
     json += buf;
   }
   std::snprintf(buf, sizeof buf,
-                ",\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f}",
-                times.count, times.count ? times.total / times.count : 0.0, times.longest);
+                ",\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f,"
+                "\"presents\":%llu,\"partial_paints\":%llu,\"whole_paints\":%llu}",
+                times.count, times.count ? times.total / times.count : 0.0, times.longest,
+                static_cast<unsigned long long>(game->presents()),
+                static_cast<unsigned long long>(game->painter().partial_paints()),
+                static_cast<unsigned long long>(game->painter().whole_paints()));
   json += buf;
   return json.c_str();
 }
@@ -226,6 +241,12 @@ int main() {
   // A page address ending in ?seed=N replays the same draws (tests, bug reports).
   if (const int seed = EM_ASM_INT(return kenoPage.seed()); seed >= 0)
     options.seed = static_cast<std::uint64_t>(seed);
+  // page.js asks for a canvas that keeps its picture, so that a frame is
+  // painted only where it changed; whether the browser gave one is seen once
+  // the renderer has made its context.
+  options.window_keeps_picture = [] {
+    return EM_ASM_INT(return kenoPage.canvasKeepsPicture()) != 0;
+  };
   options.wrap_storage = [](std::unique_ptr<keno::IniFile> file) -> std::unique_ptr<keno::IniFile> {
     return std::make_unique<keno::web::SyncedStorage>(std::move(file), persist_save_dir);
   };

@@ -1,0 +1,211 @@
+// The main thread between frames: a screen that stands still hands the
+// browser no picture at all (the game's frames still run, 60 a second), one
+// that changes only in part is painted only there, a hidden tab pauses the
+// game and its sound, and during a draw the frames' pace and the service
+// worker's answers are measured at pixel ratios 1 and 3, with and without a
+// 4x slower CPU. What depends on this machine's speed is recorded in
+// figures.json, not asserted.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { frames, newDevice, openGame, probe, recordFigure, serverAndBrowser, tap, waitFor } from './support.mjs';
+
+const env = serverAndBrowser();
+
+// The share of the main thread's time spent in tasks over `ms` (Chromium's
+// own account, as its performance panel gives it), in %.
+async function busyShare(cdp, ms) {
+  const metrics = async () =>
+    Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const a = await metrics();
+  await new Promise((ok) => setTimeout(ok, ms));
+  const b = await metrics();
+  return +((100 * (b.TaskDuration - a.TaskDuration)) / (b.Timestamp - a.Timestamp)).toFixed(1);
+}
+
+// How a screen draws over `count` game frames: the pictures handed to the
+// browser and how they were painted.
+async function paintsOver(page, count) {
+  const a = await probe(page);
+  const b = await frames(page, count);
+  return {
+    frames: b.frame - a.frame,
+    presents: b.presents - a.presents,
+    partial: b.partial_paints - a.partial_paints,
+    whole: b.whole_paints - a.whole_paints,
+  };
+}
+
+test('a still screen is not painted again, a changing one only where it changes', async () => {
+  const { context, page } = await newDevice(env.browser);
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
+  // The WebGL canvas keeps its picture from frame to frame, as page.js asks.
+  assert.equal(await page.evaluate(() => kenoPage.canvasKeepsPicture()), 1);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const figures = {};
+
+  // The title screen's bonus text turns through its frames (0.6 a game
+  // frame): the rest of the screen is never painted again.
+  await frames(page, 30);
+  const title = await paintsOver(page, 120);
+  assert.ok(title.presents > 0, JSON.stringify(title));
+  assert.equal(title.whole, 0, `the title screen painted whole: ${JSON.stringify(title)}`);
+  figures.GameStart = { ...title, busy_percent: await busyShare(cdp, 5000) };
+
+  // Still by the rules: the help screen, the play screen before a game and
+  // the stats screen draw the same picture frame after frame.
+  const still = async (name) => {
+    await frames(page, 30);
+    const p = await paintsOver(page, 120);
+    assert.equal(p.presents, 0, `${name} painted again: ${JSON.stringify(p)}`);
+    assert.ok(p.frames >= 120);
+    figures[name] = { ...p, busy_percent: await busyShare(cdp, 5000) };
+  };
+  await tap(page, 'Info');
+  await waitFor(page, (p) => p.screen === 'HelpRoom');
+  await still('HelpRoom');
+  await tap(page, 'Stats');
+  await waitFor(page, (p) => p.screen === 'StatsRoom');
+  await still('StatsRoom');
+  await tap(page, 'StatsReturn');
+  await waitFor(page, (p) => p.screen === 'HelpRoom');
+  await tap(page, 'Return');
+  await waitFor(page, (p) => p.screen === 'GameStart');
+  await tap(page, 'Play');
+  await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await still('ClassicRoom');
+  recordFigure('still_screens', figures);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// A picture painted in part, frame after frame, is the picture painted
+// whole: a few touches on the play screen (each repaints a cell and the
+// figures), then the whole canvas painted again.
+test('the WebGL canvas painted in part is the one painted whole', async () => {
+  const { context, page } = await newDevice(env.browser);
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
+  await tap(page, 'Play');
+  await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await frames(page, 30);
+  const before = await probe(page);
+  await tap(page, 'BetOne');
+  await waitFor(page, (p) => p.bet === 1);
+  for (const k of [5, 38, 80]) await tap(page, `Normal${k}`);
+  await waitFor(page, (p) => p.numberspicked === 3);
+  await frames(page, 30);
+  const after = await probe(page);
+  assert.ok(after.partial_paints > before.partial_paints, JSON.stringify([before, after]));
+  const inPart = await page.screenshot({ scale: 'device' });
+  // Hidden and shown again: the whole canvas is painted afresh.
+  await page.evaluate(() => {
+    Module._keno_web_set_hidden(1);
+    Module._keno_web_set_hidden(0);
+  });
+  await waitFor(page, new Function('p', `return p.whole_paints > ${after.whole_paints}`));
+  const whole = await page.screenshot({ scale: 'device' });
+  assert.ok(inPart.equals(whole), 'the picture painted in part differs from the one painted whole');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// The page's visibility as the browser would change it for another tab.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden tab pauses the game and suspends its sound; both come back on return', async () => {
+  const { context, page } = await newDevice(env.browser);
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
+  await tap(page, 'Info'); // a touch lets the sound start
+  await waitFor(page, (p) => p.screen === 'HelpRoom');
+  await page.waitForFunction(() => kenoPage.soundState() === 'running', null, { timeout: 5000 });
+
+  await setHidden(page, true);
+  const hidden = await probe(page);
+  assert.equal(hidden.paused, true);
+  assert.equal(await page.evaluate(() => kenoPage.soundState()), 'suspended');
+  // Animation frames keep coming here (the tab is not really hidden): the
+  // game's frames do not.
+  await page.evaluate(() => new Promise((ok) => setTimeout(ok, 500)));
+  assert.equal((await probe(page)).frame, hidden.frame);
+
+  await setHidden(page, false);
+  assert.equal((await probe(page)).paused, false);
+  await page.waitForFunction(() => kenoPage.soundState() === 'running', null, { timeout: 5000 });
+  await frames(page, 30);
+  assert.equal((await probe(page)).screen, 'HelpRoom');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// Frame intervals in the page (requestAnimationFrame) over `ms`: median,
+// 99th percentile and the share of 60 Hz frames that never came.
+function frameIntervals(page, ms) {
+  return page.evaluate(
+    (ms) =>
+      new Promise((ok) => {
+        const times = [];
+        const end = performance.now() + ms;
+        const step = (now) => {
+          times.push(now);
+          if (now < end) {
+            requestAnimationFrame(step);
+            return;
+          }
+          const d = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+          const at = (q) => +d[Math.min(d.length - 1, Math.floor(q * d.length))].toFixed(1);
+          const missed = d.reduce((sum, x) => sum + Math.max(0, Math.round(x / (1000 / 60)) - 1), 0);
+          ok({ p50_ms: at(0.5), p99_ms: at(0.99), dropped_percent: +((100 * missed) / (missed + d.length)).toFixed(1) });
+        };
+        requestAnimationFrame(step);
+      }),
+    ms,
+  );
+}
+
+test('during a draw: frame intervals at pixel ratios 1 and 3, and the service worker answers', async () => {
+  const figures = {};
+  for (const cpu of [1, 4]) {
+    for (const ratio of [1, 3]) {
+      const { context, page } = await newDevice(env.browser);
+      assert.equal(await openGame(page, env.server.url, `?seed=5&pixelratio=${ratio}`), 'running');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+      await tap(page, 'Play');
+      await waitFor(page, (p) => p.screen === 'ClassicRoom');
+      await tap(page, 'BetOne');
+      await waitFor(page, (p) => p.bet === 1);
+      for (const k of [5, 10, 14]) await tap(page, `Normal${k}`);
+      await waitFor(page, (p) => p.numberspicked === 3);
+      await tap(page, 'StartRoll');
+      await waitFor(page, (p) => p.ispicking === 1);
+      await page.evaluate(() => kenoPage.resetTimes());
+      const before = await probe(page);
+      const update = page.evaluate(async () => {
+        const start = performance.now();
+        const reg = await navigator.serviceWorker.getRegistration();
+        await reg.update().catch(() => {});
+        return Math.round(performance.now() - start);
+      });
+      const intervals = await frameIntervals(page, 4000);
+      const after = await probe(page);
+      // The game's own frames kept their fixed step whatever the pace of painting.
+      assert.ok(after.frame > before.frame);
+      figures[`cpu_x${cpu}_ratio_${ratio}`] = {
+        ...intervals,
+        game_iteration_ms: +after.iteration_ms.toFixed(2),
+        partial_paints: after.partial_paints - before.partial_paints,
+        whole_paints: after.whole_paints - before.whole_paints,
+        update_check_ms: await update,
+      };
+      await context.close();
+    }
+  }
+  recordFigure('draw_frames', figures);
+});
