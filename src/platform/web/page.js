@@ -278,10 +278,15 @@ var kenoPage = (function () {
     window.addEventListener(type, onUserAction, true);
   });
 
-  // An error before the game has started means it never will: say so.
+  // An error of the game's own code before it has started means it never
+  // will: say so. The game runs as this page's own script (the loader puts
+  // index.js in the page); another site's script (an ad network's, whose
+  // errors come without a file or with its own) never stops the game.
   window.addEventListener('error', function (e) {
-    if (document.body && document.body.getAttribute('data-state') === 'loading')
-      kenoLoader.fail('start', e.message);
+    if (!document.body || document.body.getAttribute('data-state') !== 'loading') return;
+    var here = location.href.split('#')[0];
+    if (!e.filename || e.filename.split('#')[0] !== here) return;
+    kenoLoader.fail('start', e.message);
   });
 
   // A long press must not open a menu over the game.
