@@ -8,8 +8,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/sdl/sdl_game.hpp"
+#include "support/window_click.hpp"
 
 namespace {
 
@@ -33,23 +35,12 @@ class AdvertHold : public ::testing::Test {
   std::uint64_t frame() const { return game_->app().world().frame_number(); }
 
   void click(const char* name) {
-    const keno::Object* o = game_->app().world().find(name);
-    ASSERT_NE(o, nullptr) << name;
-    const keno::Rect r = o->area();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(game_->window(), &w, &h);
-    const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<int>(vp.x + (r.x1 + r.x2) / 2 * vp.scale);
-    e.button.y = static_cast<int>(vp.y + (r.y1 + r.y2) / 2 * vp.scale);
-    game_->handle_event(e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    game_->handle_event(e);
+    std::optional<SDL_Event> e = keno::test::click_on(*game_, name);
+    ASSERT_TRUE(e) << name;
+    game_->handle_event(*e);
+    e->type = SDL_MOUSEBUTTONUP;
+    e->button.state = SDL_RELEASED;
+    game_->handle_event(*e);
   }
 
   void app_event(Uint32 type) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "presentation/win_show.hpp"
 #include "runtime/image_table.hpp"
 #include "state/game_state.hpp"
+#include "support/window_click.hpp"
 
 namespace {
 
@@ -91,20 +93,9 @@ class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
   }
 
   void touch(const std::string& name) {
-    const keno::Object* o = game_->app().world().find(name);
-    ASSERT_NE(o, nullptr) << name;
-    const keno::Rect r = o->area();
-    int win_w = 0, win_h = 0;
-    SDL_GetWindowSize(game_->window(), &win_w, &win_h);
-    const keno::sdl::Viewport vp = keno::sdl::fit_viewport(win_w, win_h, 960, 640);
-    SDL_Event click{};
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.state = SDL_PRESSED;
-    click.button.clicks = 1;
-    click.button.x = static_cast<int>(vp.x + (r.x1 + r.x2) / 2 * vp.scale);
-    click.button.y = static_cast<int>(vp.y + (r.y1 + r.y2) / 2 * vp.scale);
-    game_->handle_event(click);
+    const std::optional<SDL_Event> click = keno::test::click_on(*game_, name);
+    ASSERT_TRUE(click) << name;
+    game_->handle_event(*click);
     frame();
   }
 

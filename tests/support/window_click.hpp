@@ -1,0 +1,33 @@
+// A left click at the centre of an object of the game in an SdlGame's window,
+// as the window system delivers it: window pixels, letterbox included.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string_view>
+
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/sdl_game.hpp"
+
+namespace keno::test {
+
+// The button-down event of that click; none when no such object is on screen.
+inline std::optional<SDL_Event> click_on(keno::sdl::SdlGame& game, std::string_view name) {
+  const keno::Object* o = game.app().world().find(name);
+  if (!o) return std::nullopt;
+  const keno::Rect r = o->area();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game.window(), &w, &h);
+  const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<int>(vp.x + (r.x1 + r.x2) / 2 * vp.scale);
+  e.button.y = static_cast<int>(vp.y + (r.y1 + r.y2) / 2 * vp.scale);
+  return e;
+}
+
+}  // namespace keno::test
