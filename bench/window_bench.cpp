@@ -181,6 +181,22 @@ void BM_ChangedFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMicrosecond);
 
+// The longest of the frames (update, paint, present) that touch `button`
+// and follow it, in seconds: the frame that asks for the screen, the one
+// that enters it and a few after.
+double longest_entry_frame(SdlGame& game, const char* button) {
+  double start = wall_seconds();
+  touch(game, button);  // the frame that asks for the screen
+  game.present();
+  double worst = wall_seconds() - start;
+  for (int f = 0; f < 5; ++f) {
+    start = wall_seconds();
+    changed_frame(game);
+    worst = std::max(worst, wall_seconds() - start);
+  }
+  return worst;
+}
+
 // The longest frame (update, paint, present) of the first few on entering a
 // screen from the title screen, once the images have been decoded ahead (a
 // player takes longer to touch a button): what a player would see as a
@@ -196,16 +212,7 @@ void BM_EnterScreen(benchmark::State& st) {
     }
     game.painter().images().finish_decoding();
     for (int i = 0; i < 20; ++i) game.iterate();
-    double start = wall_seconds();
-    touch(game, button);  // the frame that asks for the screen
-    game.present();
-    double worst = wall_seconds() - start;
-    for (int f = 0; f < 5; ++f) {
-      start = wall_seconds();
-      changed_frame(game);
-      worst = std::max(worst, wall_seconds() - start);
-    }
-    st.SetIterationTime(worst);
+    st.SetIterationTime(longest_entry_frame(game, button));
     game.shutdown();
   }
 }
@@ -239,16 +246,9 @@ void BM_EnterScreenIn(benchmark::State& st) {
       game.present();
       for (int i = 0; i < 150; ++i) game.iterate();
     }
-    double start = wall_seconds();
-    touch(game, screen == 0 ? "Info" : screen == 1 ? "Play" : "Stats");
-    game.present();
-    double worst = wall_seconds() - start;
-    for (int f = 0; f < 5; ++f) {
-      start = wall_seconds();
-      changed_frame(game);
-      worst = std::max(worst, wall_seconds() - start);
-    }
-    st.SetIterationTime(worst);
+    st.SetIterationTime(longest_entry_frame(game, screen == 0   ? "Info"
+                                                  : screen == 1 ? "Play"
+                                                                : "Stats"));
     game.shutdown();
   }
 }
