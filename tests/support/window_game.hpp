@@ -1,9 +1,11 @@
-// A left click at the centre of an object of the game in an SdlGame's window,
-// as the window system delivers it: window pixels, letterbox included.
+// The whole game in a window of SDL's dummy driver, for the backend's tests:
+// how such a game is set up, and a click on it as the window system delivers
+// one.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -12,7 +14,23 @@
 
 namespace keno::test {
 
-// The button-down event of that click; none when no such object is on screen.
+// A hidden window on the dummy drivers, the save in memory, the frames run
+// as fast as asked, seed 3; the assets of the source tree.
+inline keno::sdl::Options dummy_window_options() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  keno::sdl::Options o;
+  o.asset_dir = KENO_ASSET_DIR;
+  o.memory_save = true;
+  o.hidden = true;
+  o.pace = false;
+  o.seed = 3;
+  return o;
+}
+
+// The button-down event of a left click at the centre of an object of the
+// game, in window pixels, letterbox included; none when no such object is on
+// screen.
 inline std::optional<SDL_Event> click_on(keno::sdl::SdlGame& game, std::string_view name) {
   const keno::Object* o = game.app().world().find(name);
   if (!o) return std::nullopt;

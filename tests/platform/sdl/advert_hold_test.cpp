@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/sdl/sdl_game.hpp"
-#include "support/window_click.hpp"
+#include "support/window_game.hpp"
 
 namespace {
 
@@ -20,14 +20,7 @@ using keno::sdl::SdlGame;
 class AdvertHold : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    keno::sdl::Options o;
-    o.asset_dir = KENO_ASSET_DIR;
-    o.memory_save = true;
-    o.hidden = true;
-    o.pace = false;
-    o.seed = 3;
+    keno::sdl::Options o = keno::test::dummy_window_options();
     game_ = std::make_unique<SdlGame>(o);
     ASSERT_TRUE(game_->init());
   }

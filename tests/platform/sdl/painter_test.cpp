@@ -17,7 +17,7 @@
 #include "presentation/win_show.hpp"
 #include "runtime/image_table.hpp"
 #include "state/game_state.hpp"
-#include "support/window_click.hpp"
+#include "support/window_game.hpp"
 
 namespace {
 
@@ -42,14 +42,7 @@ class FixedDraw final : public keno::Random {
 class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    keno::sdl::Options o;
-    o.asset_dir = KENO_ASSET_DIR;
-    o.memory_save = true;
-    o.hidden = true;
-    o.pace = false;
-    o.seed = 3;
+    keno::sdl::Options o = keno::test::dummy_window_options();
     o.random = &random_;
     o.window_w = GetParam().first;
     o.window_h = GetParam().second;
