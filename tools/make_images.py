@@ -49,11 +49,13 @@ def read_table():
     """Name -> (frames, width, height), parsed from the C++ image table."""
     text = (ROOT / "src" / "runtime" / "image_table.cpp").read_text()
     table = {}
-    for name, frames, w, h in re.findall(r'\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)\}', text):
+    # An entry may end with its residency (Residency::Screen, ...).
+    for name, frames, w, h in re.findall(
+            r'\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)(?:,\s*Residency::\w+)?\}', text):
         table[name] = (int(frames), int(w), int(h))
     for family, var in (("cell", "cell_names"), ("ball", "ball_names")):
-        m = re.search(r"for \(const auto& name : %s\) table.push_back\(\{name, (\d+), (\d+), (\d+)\}\)"
-                      % var, text)
+        m = re.search(r"for \(const auto& name : %s\) table.push_back\(\{name, (\d+), (\d+), (\d+)"
+                      r"(?:, Residency::\w+)?\}\)" % var, text)
         if not m:
             sys.exit("image table: no %s family" % family)
         for k in range(1, 81):
@@ -955,11 +957,13 @@ def rays(w, h, cx, cy, n, colour, alpha):
     return layer
 
 
-def backdrop(w, h, cx, cy):
-    """The machine's deep blue glass, brighter towards (cx, cy). Final size."""
-    im = radial(w, h, cx, cy, max(w, h) * 0.75, (26, 44, 130), (3, 5, 20))
+def backdrop(w, h, cx, cy, r=None, stars=True):
+    """The machine's deep blue glass, brighter towards (cx, cy), fading out at
+    `r` (three quarters of the longer side unless given). Final size."""
+    im = radial(w, h, cx, cy, max(w, h) * 0.75 if r is None else r, (26, 44, 130), (3, 5, 20))
     im.alpha_composite(rays(w, h, cx, cy, 24, (80, 110, 255), 14))
-    im.alpha_composite(starfield(w, h, 3, 160))
+    if stars:
+        im.alpha_composite(starfield(w, h, 3, 160))
     return im
 
 
@@ -1055,11 +1059,9 @@ def surround(draw, w, h, margins):
 
 
 def glass(W, H, cx, cy):
-    """backdrop() around (cx, cy) on a canvas of any size, with its radius.
-    No stars: scaled up four times they would be blots."""
-    im = radial(W, H, cx, cy, 720, (26, 44, 130), (3, 5, 20))
-    im.alpha_composite(rays(W, H, cx, cy, 24, (80, 110, 255), 14))
-    return im
+    """A 960 x 640 screen's backdrop() around (cx, cy) on a larger canvas: its
+    radius, no stars (scaled up four times they would be blots)."""
+    return backdrop(W, H, cx, cy, r=max(960, 640) * 0.75, stars=False)
 
 
 def surround_title(W, H, ox, oy):

@@ -43,15 +43,9 @@ def put(screen, name, x, y, i=0, table=None):
 
 
 def read_sizes():
-    text = (ROOT / "src" / "runtime" / "image_table.cpp").read_text()
-    sizes = {n: (int(w), int(h)) for n, _, w, h in
-             re.findall(r'\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)\}', text)}
-    cell = re.search(r"cell_names\) table.push_back\(\{name, \d+, (\d+), (\d+)\}", text)
-    ball = re.search(r"ball_names\) table.push_back\(\{name, \d+, (\d+), (\d+)\}", text)
-    for k in range(1, 81):
-        sizes["cell%d" % k] = (int(cell.group(1)), int(cell.group(2)))
-        sizes["ball%d" % k] = (int(ball.group(1)), int(ball.group(2)))
-    return sizes
+    """Name -> (width, height), from the image table as make_images.py reads it."""
+    from make_images import read_table
+    return {name: (w, h) for name, (_, w, h) in read_table().items()}
 
 
 FONT_TABLE = {0: ("DejaVuSans-Bold.ttf", 16, 19), 1: ("DejaVuSans-Bold.ttf", 24, 28),
