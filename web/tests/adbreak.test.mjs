@@ -18,6 +18,7 @@ import {
   openGame,
   outDir,
   probe,
+  readyToDraw,
   recordFigure,
   serverAndBrowser,
   tap,
@@ -69,20 +70,8 @@ test('five plain losses by taps bring the summary and the interstitial; closed, 
   // iteration of the session includes that read.
   await page.evaluate(() => kenoPage.resetTimes());
 
-  await tap(page, 'Play');
-  await waitFor(page, (p) => p.screen === 'ClassicRoom');
-  await tap(page, 'BetOne');
-  await waitFor(page, (p) => p.bet === 1);
   // The fastest draw: the five games are the test's longest wait.
-  while ((await probe(page)).speedpick !== 3) {
-    const speed = (await probe(page)).speedpick;
-    await tap(page, 'SpeedPick');
-    await waitFor(page, new Function('p', `return p.speedpick !== ${speed}`));
-  }
-  for (const [i, k] of MARKS.entries()) {
-    await tap(page, `Normal${k}`);
-    await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
-  }
+  await readyToDraw(page, MARKS, { fastest: true });
 
   // The interstitial is not in the page's download: it is fetched once,
   // when the second plain loss asks the service to load it.

@@ -13,7 +13,7 @@
 // 2, 7 or 9, so three spots on them lose five times without a hit.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { area, newDevice, openGame, probe, serverAndBrowser, tap, waitFor } from './support.mjs';
+import { area, newDevice, openGame, probe, readyToDraw, serverAndBrowser, tap, waitFor } from './support.mjs';
 
 const SEED = 5;
 const MARKS = [2, 7, 9];
@@ -124,20 +124,8 @@ async function waitForCalls(page, fn, count, timeout = 30000) {
 
 // --- the game -------------------------------------------------------------
 
-async function toThePlayScreen(page) {
-  await tap(page, 'Play');
-  await waitFor(page, (p) => p.screen === 'ClassicRoom');
-  await tap(page, 'BetOne');
-  await waitFor(page, (p) => p.bet === 1);
-  while ((await probe(page)).speedpick !== 3) {
-    const speed = (await probe(page)).speedpick;
-    await tap(page, 'SpeedPick');
-    await waitFor(page, new Function('p', `return p.speedpick !== ${speed}`));
-  }
-  for (const [i, k] of MARKS.entries()) {
-    await tap(page, `Normal${k}`);
-    await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
-  }
+function toThePlayScreen(page) {
+  return readyToDraw(page, MARKS, { fastest: true });
 }
 
 // Five plain losses by taps. Resolves once the fifth game has ended or its

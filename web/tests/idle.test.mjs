@@ -7,7 +7,7 @@
 // figures.json, not asserted.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { frames, newDevice, openGame, probe, recordFigure, serverAndBrowser, tap, waitFor } from './support.mjs';
+import { frames, newDevice, openGame, probe, readyToDraw, recordFigure, serverAndBrowser, tap, waitFor } from './support.mjs';
 
 const env = serverAndBrowser();
 
@@ -177,12 +177,7 @@ test('during a draw: frame intervals at pixel ratios 1 and 3, and the service wo
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
-      await tap(page, 'Play');
-      await waitFor(page, (p) => p.screen === 'ClassicRoom');
-      await tap(page, 'BetOne');
-      await waitFor(page, (p) => p.bet === 1);
-      for (const k of [5, 10, 14]) await tap(page, `Normal${k}`);
-      await waitFor(page, (p) => p.numberspicked === 3);
+      await readyToDraw(page, [5, 10, 14]);
       await tap(page, 'StartRoll');
       await waitFor(page, (p) => p.ispicking === 1);
       await page.evaluate(() => kenoPage.resetTimes());

@@ -268,6 +268,29 @@ export async function tapCss(page, x, y) {
 
 // --- a game ---------------------------------------------------------------
 
+// The draw at its fastest speed, by taps on SPEED.
+export async function fastestDraw(page) {
+  while ((await probe(page)).speedpick !== 3) {
+    const speed = (await probe(page)).speedpick;
+    await tap(page, 'SpeedPick');
+    await waitFor(page, new Function('p', `return p.speedpick !== ${speed}`));
+  }
+}
+
+// From the title screen, by taps: the play screen, a bet of one credit (at
+// the fastest draw when `fastest`) and the numbers `marks` marked.
+export async function readyToDraw(page, marks, { fastest = false } = {}) {
+  await tap(page, 'Play');
+  await waitFor(page, (p) => p.screen === 'ClassicRoom');
+  await tap(page, 'BetOne');
+  await waitFor(page, (p) => p.bet === 1);
+  if (fastest) await fastestDraw(page);
+  for (const [i, k] of marks.entries()) {
+    await tap(page, `Normal${k}`);
+    await waitFor(page, new Function('p', `return p.numberspicked === ${i + 1}`));
+  }
+}
+
 // Bet one credit on 1, 2 and 3 and start: with seed 5 none of them is drawn,
 // a plain loss. At the fastest draw, which is one more save.
 export async function playOneGame(page) {

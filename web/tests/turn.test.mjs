@@ -4,7 +4,7 @@
 // frame where it stopped.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { PHONE, frames, newDevice, openGame, probe, serverAndBrowser, tap, waitFor } from './support.mjs';
+import { PHONE, frames, newDevice, openGame, probe, readyToDraw, serverAndBrowser, tap, waitFor } from './support.mjs';
 
 const env = serverAndBrowser();
 
@@ -14,12 +14,7 @@ test('upright, the turn screen with the game paused behind it; in landscape agai
   const { context, page } = await newDevice(env.browser);
   assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
   assert.equal(await turnScreen(page).isVisible(), false);
-  await tap(page, 'Play');
-  await waitFor(page, (p) => p.screen === 'ClassicRoom');
-  await tap(page, 'BetOne');
-  await waitFor(page, (p) => p.bet === 1);
-  for (const k of [5, 10, 14]) await tap(page, `Normal${k}`);
-  await waitFor(page, (p) => p.numberspicked === 3);
+  await readyToDraw(page, [5, 10, 14]);
   await tap(page, 'StartRoll');
   await waitFor(page, (p) => p.ispicking === 1);
   await frames(page, 60); // a few balls into the draw
