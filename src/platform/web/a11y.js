@@ -123,8 +123,9 @@ var kenoAccess = (function () {
       });
       buttons[c.name] = b;
     }
-    var name = c.role === 'cell' ? c.label + (c.value && c.value !== 'free' ? ', ' + c.value : '') : c.label;
-    if (c.role !== 'cell' && c.value) name += ', ' + c.value;
+    // A free cell is its number alone; anything else it shows follows.
+    var shows = c.value && !(c.role === 'cell' && c.value === 'free');
+    var name = shows ? c.label + ', ' + c.value : c.label;
     if (b.textContent !== name) b.textContent = name;
     if (c.role === 'toggle' || c.role === 'cell') b.setAttribute('aria-pressed', c.state.pressed ? 'true' : 'false');
     else b.removeAttribute('aria-pressed');
