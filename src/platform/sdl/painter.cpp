@@ -151,8 +151,16 @@ void Painter::prefetch(const DisplayList& frame) {
 
 void Painter::let_go_idle(std::uint64_t frame, const DisplayList& shown) {
   on_screen_.clear();
-  for (const DrawCommand& command : shown.commands())
-    if (const auto* image = std::get_if<ImageDraw>(&command)) on_screen_.push_back(image->image);
+  texts_on_screen_.clear();
+  for (const DrawCommand& command : shown.commands()) {
+    if (const auto* image = std::get_if<ImageDraw>(&command))
+      on_screen_.push_back(image->image);
+    else if (const auto* text = std::get_if<keno::TextDraw>(&command))
+      texts_on_screen_.push_back(text);
+  }
+  // Texts and pictures are let go after the same idle time.
+  text_.let_go_idle(frame, ImageBank::idle_frames, window_valid_ ? window_vp_ : Viewport{},
+                    texts_on_screen_);
   // The bars beside the picture show its backdrop's surround.
   if (const int backdrop = surround_of(shown); backdrop >= 0)
     on_screen_.push_back(surround_by_image_[static_cast<std::size_t>(backdrop)].art);
@@ -452,9 +460,8 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
   if (!in_part) {
     for (std::size_t k = 0; k < commands.size(); ++k) boxes_[k] = bounds(renderer, vp, commands[k]);
   }
-  // Every so often every box is asked for again: that marks the texts on
-  // screen as in use, so none is let go while it shows, and a box kept from
-  // before its image was decoded is made exact.
+  // Every so often every box is asked for again: a box kept from before its
+  // image was decoded is made exact.
   const bool reuse_boxes = ++paints_ % box_refresh_paints != 0;
   if (!in_part || !changed_areas(renderer, vp, frame, reuse_boxes, areas)) {
     // Where the renderer keeps the picture, what lies under an opaque

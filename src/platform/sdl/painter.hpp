@@ -52,7 +52,7 @@ class Painter {
   // painted (the first frame: they are its launch's longest wait).
   void prefetch(const DisplayList& frame);
   // Between the game's frames, `frame` the number of the last, `shown` its
-  // drawing: pictures it has not drawn for a while are let go (see
+  // drawing: pictures and texts it has not drawn for a while are let go (see
   // ImageBank::let_go_idle), whether anything was painted meanwhile or not.
   void let_go_idle(std::uint64_t frame, const DisplayList& shown);
 
@@ -130,8 +130,9 @@ class Painter {
   std::vector<Box> window_boxes_;
   Viewport window_vp_;
   bool window_valid_ = false;
-  std::vector<Box> boxes_;      // of the frame being painted
-  std::vector<int> on_screen_;  // the images of the frame shown, when asked
+  std::vector<Box> boxes_;                              // of the frame being painted
+  std::vector<int> on_screen_;                          // the images of the frame shown, when asked
+  std::vector<const keno::TextDraw*> texts_on_screen_;  // and its texts
   std::vector<SDL_Rect> painted_;
   bool painted_whole_ = true;
   // An area's pixels as painted by `commands` (those that show there).

@@ -14,6 +14,13 @@ namespace {
 // are open (a window being resized goes through many sizes).
 constexpr std::size_t max_open_fonts = 24;
 
+// Text is rasterised at the size it shows in output pixels (its vertical
+// scale; the horizontal one stretches it).
+int pixel_size_of(const keno::FontInfo& info, double yscale, const Viewport& vp) {
+  return std::clamp(static_cast<int>(std::lround(info.size * yscale * vp.scale)), 1,
+                    TextCache::max_pixel_size);
+}
+
 }  // namespace
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
@@ -69,12 +76,12 @@ const TextCache::Entry* TextCache::line(SDL_Renderer* renderer, std::string_view
                                         int pixel_size) {
   Key key{std::string(text), font, colour, pixel_size};
   if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.last_paint = paint_;
+    it->second.last_frame = frame_;
     it->second.last_use = ++uses_;
     return it->second.texture ? &it->second : nullptr;
   }
   Entry entry;
-  entry.last_paint = paint_;
+  entry.last_frame = frame_;
   entry.last_use = ++uses_;
   if (TTF_Font* f = font_at(file, pixel_size)) {
     const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
@@ -99,8 +106,7 @@ bool TextCache::for_each_line(SDL_Renderer* renderer, const Viewport& vp,
                               const keno::TextDraw& text, F&& f) {
   const keno::FontInfo* info = keno::find_font(text.font);
   if (!info || text.xscale <= 0 || text.yscale <= 0 || vp.w <= 0) return false;
-  const int pixel_size = std::clamp(
-      static_cast<int>(std::lround(info->size * text.yscale * vp.scale)), 1, max_pixel_size);
+  const int pixel_size = pixel_size_of(*info, text.yscale, vp);
   // Rasterised at the vertical scale; the horizontal scale stretches it.
   const double stretch = text.xscale / text.yscale;
   // Lines are spaced by the font table, not by the font's own metrics, so
@@ -180,15 +186,6 @@ TextCache::Box TextCache::bounds(SDL_Renderer* renderer, const Viewport& vp,
 }
 
 void TextCache::end_paint() {
-  ++paint_;
-  // No line has been idle long enough while the oldest paint any line last
-  // had is recent: most paints pass over the lines without a look.
-  if (paint_ - oldest_paint_ > max_idle_paints) {
-    std::erase_if(entries_,
-                  [&](const auto& kv) { return paint_ - kv.second.last_paint > max_idle_paints; });
-    oldest_paint_ = paint_;
-    for (const auto& kv : entries_) oldest_paint_ = std::min(oldest_paint_, kv.second.last_paint);
-  }
   if (entries_.size() <= max_entries) return;
   // Still too many lines (a frame that draws hundreds of different texts):
   // keep the most recently used.
@@ -199,6 +196,32 @@ void TextCache::end_paint() {
   std::nth_element(uses.begin(), cut, uses.end());
   const std::uint64_t oldest_kept = *cut;
   std::erase_if(entries_, [&](const auto& kv) { return kv.second.last_use < oldest_kept; });
+}
+
+void TextCache::let_go_idle(std::uint64_t frame, std::uint64_t idle_frames, const Viewport& vp,
+                            const std::vector<const keno::TextDraw*>& shown) {
+  frame_ = frame;
+  if (frame_ - last_check_ < std::max<std::uint64_t>(1, idle_frames / 4)) return;
+  last_check_ = frame_;
+  // The lines on screen are looked up, never rasterised: a line of the frame
+  // on show that is not in the cache is not made for being there.
+  if (vp.w > 0) {
+    for (const keno::TextDraw* text : shown) {
+      const keno::FontInfo* info = keno::find_font(text->font);
+      if (!info || text->xscale <= 0 || text->yscale <= 0) continue;
+      const int pixel_size = pixel_size_of(*info, text->yscale, vp);
+      std::string_view rest = text->text;
+      for (;;) {
+        const std::size_t hash = rest.find('#');
+        Key key{std::string(rest.substr(0, hash)), text->font, text->colour, pixel_size};
+        if (auto it = entries_.find(key); it != entries_.end()) it->second.last_frame = frame_;
+        if (hash == std::string_view::npos) break;
+        rest.remove_prefix(hash + 1);
+      }
+    }
+  }
+  std::erase_if(entries_,
+                [&](const auto& kv) { return frame_ - kv.second.last_frame > idle_frames; });
 }
 
 void TextCache::clear() {

@@ -3,8 +3,10 @@
 //
 // Every line is rendered once into a texture and kept, keyed by its text, font,
 // colour and pixel size: a text that does not change from frame to frame is
-// not rasterised again. Lines that have not been painted for a while are
-// dropped, and the cache never holds more than `max_entries` lines.
+// not rasterised again. Lines that have not been drawn nor on screen for a
+// while, counted in the game's frames (a still screen paints nothing, and its
+// texts are still on screen), are dropped, and the cache never holds more
+// than `max_entries` lines.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,6 @@ namespace keno::sdl {
 class TextCache {
  public:
   static constexpr std::size_t max_entries = 512;
-  static constexpr std::uint64_t max_idle_paints = 120;
   static constexpr int max_pixel_size = 400;
 
   // Opens every font file of the font table; one that is missing or unreadable
@@ -44,8 +45,13 @@ class TextCache {
   };
   Box bounds(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text);
 
-  // Call once per painted frame: ages the entries and drops the stale ones.
+  // Call once per painted frame: keeps the cache within `max_entries`.
   void end_paint();
+  // Call between frames with the game's frame number and the texts of the
+  // frame on screen (drawn into `vp`), in use whether painted again or not:
+  // every `idle_frames / 4` frames the lines idle for `idle_frames` go.
+  void let_go_idle(std::uint64_t frame, std::uint64_t idle_frames, const Viewport& vp,
+                   const std::vector<const keno::TextDraw*>& shown);
 
   // Cache statistics, for tests and for the developer.
   std::size_t size() const { return entries_.size(); }
@@ -66,7 +72,7 @@ class TextCache {
   struct Entry {
     TexturePtr texture;
     int w = 0, h = 0;
-    std::uint64_t last_paint = 0;  // the paint that last drew it
+    std::uint64_t last_frame = 0;  // the game's frame that last drew or showed it
     std::uint64_t last_use = 0;    // order of use, across paints and within one
   };
 
@@ -81,8 +87,8 @@ class TextCache {
   std::filesystem::path font_dir_;
   std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size
   std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::uint64_t paint_ = 0;
-  std::uint64_t oldest_paint_ = 0;  // no line was last painted before it
+  std::uint64_t frame_ = 0;       // the game's, as last told
+  std::uint64_t last_check_ = 0;  // the frame idle lines were last looked for
   std::uint64_t uses_ = 0;
   std::uint64_t rasterised_ = 0;
 };

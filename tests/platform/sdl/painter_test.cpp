@@ -208,6 +208,32 @@ TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   EXPECT_TRUE(window_pixels() == title) << "the title screen looks different";
 }
 
+// The texts, like the pictures: the stats screen stands still, and the lines
+// of the title and the help screen go; its own stay, though never painted
+// again (the whole window painted anew rasterises none).
+TEST_P(WindowPicture, AStillScreenLetsGoOfTheTextsItNoLongerShows) {
+  for (int f = 0; f < 5; ++f) frame();
+  touch("Info");
+  frame();
+  touch("Stats");
+  frame();
+  keno::sdl::TextCache& texts = game_->painter().text_cache();
+  const std::size_t lines = texts.size();
+  for (std::uint64_t k = 0; k < idle_frames; ++k) {
+    game_->run_frames(1);
+    if (!(game_->painter().window_frame() == game_->drawn_frame())) game_->present();
+  }
+  EXPECT_LT(texts.size(), lines) << "the other screens' lines are still held";
+  const std::uint64_t rasterised = texts.rasterised();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(game_->window());
+  game_->handle_event(exposed);
+  game_->present();
+  EXPECT_EQ(texts.rasterised(), rasterised) << "a line on screen was let go";
+}
+
 // A draw's pictures (the win show's, the result marker's) are held only
 // around a draw: decoded ahead once it begins, before the first frame of the
 // show, held as long as its offer stays open, and let go a while after its

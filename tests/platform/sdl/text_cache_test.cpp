@@ -1,11 +1,12 @@
 // The SDL text cache on SDL's dummy video driver: a text that stays the same
-// is rasterised once, lines no longer painted are dropped, and the cache stays
-// bounded however many texts a frame draws.
+// is rasterised once, lines no longer drawn nor shown are dropped, and the
+// cache stays bounded however many texts a frame draws.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ class TextCacheTest : public ::testing::Test {
                 keno::TextDraw{text, 0, 100, 100, 0xFFFF00, keno::Align::Left, 1, 1});
   }
 
+  static constexpr std::uint64_t idle = 120;
+  const Viewport vp{0, 0, 960, 640, 1};
   keno::sdl::WindowPtr window_;
   keno::sdl::RendererPtr renderer_;
   TextCache cache_;
@@ -67,18 +70,35 @@ TEST_F(TextCacheTest, EachLineIsCachedOnItsOwnAndAtEachScale) {
   EXPECT_EQ(cache_.rasterised(), 4u);
 }
 
-TEST_F(TextCacheTest, LinesNoLongerPaintedAreDropped) {
+TEST_F(TextCacheTest, LinesNoLongerDrawnAreDropped) {
   // A counter that changes every frame, beside a text that stays.
-  for (int frame = 0; frame < 1000; ++frame) {
+  for (std::uint64_t frame = 1; frame <= 1000; ++frame) {
     draw("CREDIT " + std::to_string(frame));
     draw("HIT 3");
     cache_.end_paint();
-    ASSERT_LE(cache_.size(), TextCache::max_idle_paints + 2) << "frame " << frame;
+    cache_.let_go_idle(frame, idle, vp, {});
+    ASSERT_LE(cache_.size(), idle + idle / 4 + 2) << "frame " << frame;
   }
   EXPECT_EQ(cache_.rasterised(), 1001u);
   // The steady text survived all the dropping.
   draw("HIT 3");
   EXPECT_EQ(cache_.rasterised(), 1001u);
+}
+
+// Idleness is counted in the game's frames: a screen standing still paints
+// nothing, and the lines it no longer shows go all the same, while those it
+// shows (never drawn again) stay.
+TEST_F(TextCacheTest, AStillScreenKeepsTheLinesItShowsAndLetsTheOthersGo) {
+  const keno::TextDraw shown{"PAYS 1#PAYS 4", 0, 100, 100, 0xFFFF00, keno::Align::Left, 1, 1};
+  cache_.draw(renderer_.get(), vp, shown);
+  draw("CREDIT 500");  // shown no more
+  cache_.end_paint();
+  ASSERT_EQ(cache_.size(), 3u);
+  for (std::uint64_t frame = 1; frame <= idle + idle / 4 + 1; ++frame)
+    cache_.let_go_idle(frame, idle, vp, {&shown});
+  EXPECT_EQ(cache_.size(), 2u);
+  cache_.draw(renderer_.get(), vp, shown);
+  EXPECT_EQ(cache_.rasterised(), 3u) << "a line on screen was let go";
 }
 
 TEST_F(TextCacheTest, NeverMoreThanItsBoundEvenWithinOnePaint) {
