@@ -15,8 +15,8 @@ namespace keno {
 enum class Residency : std::uint8_t {
   Always,      // any time: held from its first draw on
   Screen,      // while it is on screen, its screen's (a background), or
-               // only now and then: decoded as it first shows, let go a
-               // while after it last showed
+               // only now and then: decoded as it first shows, let go with
+               // the first frame that does not show it
   AroundDraw,  // during a draw and the show after it: held from the moment a
                // draw begins (Host::draw_begins) until a while after it ends
                // and nothing draws it

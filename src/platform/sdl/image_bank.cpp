@@ -35,6 +35,7 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   last_check_ = other.last_check_;
   draw_on_ = other.draw_on_;
   draw_ended_ = other.draw_ended_;
+  draw_last_use_ = other.draw_last_use_;
   return *this;
 }
 
@@ -75,6 +76,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
   draw_on_ = false;
   draw_ended_ = 0;
+  draw_last_use_ = 0;
   decoder_->start_checks();
   checks_pending_ = true;
   // Where they are done at once, their messages come at once.
@@ -298,20 +300,27 @@ bool ImageBank::idle(const Image& img) const {
     case Residency::Always:
       return false;
     case Residency::Screen:
-      return frame_ - img.last_use > idle_frames;
+      return img.last_use != frame_;
     case Residency::AroundDraw:
-      return !draw_on_ && frame_ - std::max(img.last_use, draw_ended_) > idle_frames;
+      return !draw_on_ && frame_ - std::max(draw_last_use_, draw_ended_) > idle_frames;
   }
   return false;
 }
 
-void ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen) {
+bool ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen) {
   frame_ = frame;
-  if (!decoder_ || frame_ - last_check_ < idle_check_frames) return;
+  if (!decoder_ || frame_ == last_check_) return false;
+  bool let_go = false;
   last_check_ = frame_;
   for (int image : on_screen)
     if (image >= 0 && static_cast<std::size_t>(image) < images_.size())
       images_[static_cast<std::size_t>(image)].last_use = frame_;
+  // A draw's pictures go together, once none is drawn: one that ends its part
+  // in the show early (the rays) would otherwise be decoded again at the next
+  // draw, its pixels held twice beside all the others.
+  for (const Image& img : images_)
+    if (img.residency == Residency::AroundDraw)
+      draw_last_use_ = std::max(draw_last_use_, img.last_use);
   for (std::size_t i = 0; i < images_.size(); ++i) {
     Image& img = images_[i];
     if (!img.texture || !idle(img)) continue;
@@ -319,7 +328,9 @@ void ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_scre
     img.scaled.reset();
     // A draw's picture goes back into the queue ahead, for the next draw.
     decoder_->forget(i, img.residency == Residency::AroundDraw);
+    let_go = true;
   }
+  return let_go;
 }
 
 void ImageBank::finish_checks(std::vector<std::string>& problems) {
@@ -349,6 +360,12 @@ void ImageBank::draw_begins() {
   std::vector<int> wanted;
   for (std::size_t i = 0; i < images_.size(); ++i)
     if (images_[i].residency == Residency::AroundDraw) wanted.push_back(static_cast<int>(i));
+  // Largest first: a picture's decoded pixels are held beside its texture
+  // while that is made, and the largest's then lie beside none of the others.
+  std::stable_sort(wanted.begin(), wanted.end(), [](int a, int b) {
+    return picture_bytes(info_of(static_cast<std::size_t>(a))) >
+           picture_bytes(info_of(static_cast<std::size_t>(b)));
+  });
   prefetch(wanted);
 }
 

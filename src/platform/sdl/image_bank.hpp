@@ -7,10 +7,12 @@
 // the platform's decoding scheme (table_decoder.hpp), so that the first frame
 // waits only for its own images. A screen's picture (a background) is read
 // when its screen is shown (a few milliseconds, inside the frame) and let go
-// once it has not been on screen for `idle_frames` of the game's frames,
-// painted or not. A draw's pictures (the win show's, the result marker's) are
-// decoded ahead once the game says a draw begins, seconds before any result,
-// and let go `idle_frames` after it ends once nothing draws them.
+// with the first of the game's frames on screen that does not show it,
+// painted or not: before the next screen's is read, so that two are never
+// held. A draw's pictures (the win show's, the result marker's) are decoded
+// ahead once the game says a draw begins, seconds before any result, the
+// largest first, and let go together `idle_frames` after it ends once
+// nothing draws any of them.
 //
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window larger than 960x640 scales every image every frame. There each
@@ -76,9 +78,9 @@ class ImageBank {
   // decoded ahead.
   void end_paint(SDL_Renderer* renderer);
   // Call between frames with the game's frame number and the images of the
-  // frame on screen (in use, whether painted again or not): every
-  // `idle_check_frames` the pictures idle for `idle_frames` are let go.
-  void let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen);
+  // frame on screen (in use, whether painted again or not): the pictures no
+  // longer held by their residency are let go. Returns whether any was.
+  bool let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen);
   // The game's word on its draws (keno::Host): a draw's pictures are decoded
   // ahead from its beginning and may go once it has ended.
   void draw_begins();
@@ -100,10 +102,9 @@ class ImageBank {
   void finish_decoding();
 
   static constexpr double max_prescale = 2.0;
-  // Two seconds of the game's frames: long enough that a screen left and
-  // entered again, or a draw's show just ended, keeps its pictures.
+  // Two seconds of the game's frames: long enough that a draw's show just
+  // ended keeps its pictures for the next draw, and a text its line.
   static constexpr std::uint64_t idle_frames = 120;
-  static constexpr std::uint64_t idle_check_frames = idle_frames / 4;
   // Textures made of what was decoded ahead, at most, between two frames.
   static constexpr std::size_t adopt_at_once = 16;
 
@@ -136,9 +137,10 @@ class ImageBank {
   bool software_ = false;
   double scaled_for_ = 0;
   std::uint64_t frame_ = 0;       // the game's, as last told
-  std::uint64_t last_check_ = 0;  // the frame idle pictures were last looked for
+  std::uint64_t last_check_ = 0;  // the frame pictures were last let go at
   bool draw_on_ = false;
-  std::uint64_t draw_ended_ = 0;  // the frame the last draw ended
+  std::uint64_t draw_ended_ = 0;     // the frame the last draw ended
+  std::uint64_t draw_last_use_ = 0;  // the last frame that drew any of a draw's pictures
 };
 
 }  // namespace keno::sdl

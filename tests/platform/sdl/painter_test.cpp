@@ -169,14 +169,15 @@ TEST_P(WindowPicture, EveryPixelAPresentChangesIsHandedToTheWindow) {
   EXPECT_GT(partial, 100);
 }
 
-// Frames enough for a picture not on screen to be let go, painted or not.
+// Frames enough for a picture or a text not on screen to be let go, painted
+// or not (the texts are looked at every quarter of the idle time).
 constexpr std::uint64_t idle_frames =
-    keno::sdl::ImageBank::idle_frames + keno::sdl::ImageBank::idle_check_frames + 1;
+    keno::sdl::ImageBank::idle_frames + keno::sdl::ImageBank::idle_frames / 4 + 1;
 
-// The screens' pictures are held while on screen and let go a while after
-// their screen is left, counted in the game's frames: the stats screen stands
-// still and is never painted again, and the title's and the help screen's
-// pictures go all the same.
+// The screens' pictures are held while on screen and let go as their screen
+// is left, before the next screen's is read (two are never held), counted in
+// the game's frames: the stats screen stands still and is never painted
+// again, and the title's and the help screen's pictures go all the same.
 TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   const int title_picture = keno::find_image("bg_title");
   const int help_picture = keno::find_image("bg_help");
@@ -190,6 +191,7 @@ TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   touch("Stats");
   frame();
   ASSERT_TRUE(images.holds(stats_picture));
+  EXPECT_FALSE(images.holds(help_picture)) << "held beside the next screen's";
   const std::uint64_t painted = game_->painter().partial_paints() + game_->painter().whole_paints();
   for (std::uint64_t k = 0; k < idle_frames; ++k) {
     game_->run_frames(1);
