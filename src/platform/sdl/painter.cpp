@@ -1,5 +1,9 @@
 #include "platform/sdl/painter.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -149,6 +153,19 @@ void Painter::prefetch(const DisplayList& frame) {
   if (!wanted.empty()) images_.prefetch(wanted);
 }
 
+namespace {
+
+// glibc keeps the pages of freed blocks that lie between blocks in use: a
+// picture's texture let go among the small ones (a cell's, a line of text's)
+// would stay resident, and what is let go screen after screen adds up.
+void give_back_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 void Painter::let_go_idle(std::uint64_t frame, const DisplayList& shown) {
   on_screen_.clear();
   texts_on_screen_.clear();
@@ -164,7 +181,7 @@ void Painter::let_go_idle(std::uint64_t frame, const DisplayList& shown) {
   // The bars beside the picture show its backdrop's surround.
   if (const int backdrop = surround_of(shown); backdrop >= 0)
     on_screen_.push_back(surround_by_image_[static_cast<std::size_t>(backdrop)].art);
-  images_.let_go_idle(frame, on_screen_);
+  if (images_.let_go_idle(frame, on_screen_)) give_back_freed_memory();
 }
 
 Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
