@@ -57,27 +57,29 @@ std::vector<ImageInfo> build_table() {
       {"winsparkle", 6, 36, 36, Residency::AroundDraw},
       {"wincoin", 8, 32, 32, Residency::AroundDraw},
       {"winrays", 4, 480, 264, Residency::AroundDraw},
-      // Ad break.
+      // Ad break. This and the title's, the help's and the stats screen's
+      // are held only while their screen shows: the play screen, where a
+      // draw's pictures come on top of its own, holds none of them.
       {"adtransparent", 1, 960, 640, Residency::Screen},
-      {"adcontinue", 1, 240, 48},
-      {"adspinner", 12, 64, 64},
+      {"adcontinue", 1, 240, 48, Residency::Screen},
+      {"adspinner", 12, 64, 64, Residency::Screen},
       // Title and help screens.
-      {"info", 1, 200, 60},
-      {"play", 1, 200, 60},
-      {"return", 1, 200, 60},
-      {"bonustext", 8, 400, 60},
-      {"de1", 2, 100, 64},
-      {"de2", 2, 100, 64},
-      {"de5", 2, 100, 64},
-      {"de10", 2, 100, 64},
-      {"de25", 2, 100, 64},
-      {"de50", 2, 100, 64},
-      {"de100", 2, 100, 64},
+      {"info", 1, 200, 60, Residency::Screen},
+      {"play", 1, 200, 60, Residency::Screen},
+      {"return", 1, 200, 60, Residency::Screen},
+      {"bonustext", 8, 400, 60, Residency::Screen},
+      {"de1", 2, 100, 64, Residency::Screen},
+      {"de2", 2, 100, 64, Residency::Screen},
+      {"de5", 2, 100, 64, Residency::Screen},
+      {"de10", 2, 100, 64, Residency::Screen},
+      {"de25", 2, 100, 64, Residency::Screen},
+      {"de50", 2, 100, 64, Residency::Screen},
+      {"de100", 2, 100, 64, Residency::Screen},
       // The stats screen and its way in from the help screen.
       {"bg_stats", 1, 960, 640, Residency::Screen},
-      {"stats", 1, 200, 60},
-      {"pageprev", 2, 200, 60},
-      {"pagenext", 2, 200, 60},
+      {"stats", 1, 200, 60, Residency::Screen},
+      {"pageprev", 2, 200, 60, Residency::Screen},
+      {"pagenext", 2, 200, 60, Residency::Screen},
       // Each screen's backdrop as it goes on beyond the 960 x 640 (see
       // surrounds()), at a quarter of its size.
       {"surround_title", 1, 390, 320, Residency::Screen},
