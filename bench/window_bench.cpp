@@ -259,6 +259,37 @@ BENCHMARK(BM_EnterScreenIn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same for the way back to the title screen from the play screen, a
+// while after the title was left: its pictures were let go with it, and are
+// read again as it comes back.
+void BM_EnterTitleIn(benchmark::State& st) {
+  default_drivers();
+  for (auto _ : st) {
+    keno::sdl::Options o = options(nullptr, true);
+    o.window_w = static_cast<int>(st.range(0));
+    o.window_h = o.window_w * 2 / 3;
+    SdlGame game(o);
+    if (!game.init()) {
+      st.SkipWithError("the game did not start");
+      return;
+    }
+    game.painter().images().finish_decoding();
+    for (int i = 0; i < 20; ++i) game.iterate();
+    to_play_screen(game);
+    game.present();
+    for (int i = 0; i < 150; ++i) game.iterate();
+    st.SetIterationTime(longest_entry_frame(game, "HomeButton"));
+    game.shutdown();
+  }
+}
+BENCHMARK(BM_EnterTitleIn)
+    ->Arg(960)
+    ->Arg(1920)
+    ->ArgName("width")
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The longest frame (update, paint, present) of a game from its start to
 // well into its win show, whose pictures are decoded while the balls fall:
 // what a player would see as a hitch as the show comes up.
