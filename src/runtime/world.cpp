@@ -39,7 +39,10 @@ struct WorldImpl {
   enum class Phase : std::uint8_t { update, overlaps };
   void note_resting(Object& object, Phase phase, std::span<const int> values, std::size_t index);
   void wake_resting(Phase phase);
-  void check_resting(Phase phase) const;
+  void check_resting(Phase phase);
+  static std::uint8_t rest_bit(Phase phase) {
+    return phase == Phase::update ? Object::rests_from_update : Object::rests_from_overlaps;
+  }
   // Something other than its own handler set a field of a resting object.
   void wake(Object& object);
   void unwatch(Object& object, Phase phase);
@@ -122,7 +125,7 @@ struct WorldImpl {
   bool overlap_phase = false;
   std::vector<Object*> askers_later;  // woken while overlaps run
   const Object* in_handler = nullptr;
-  bool handler_ran = false;  // in this phase: if none did, none changed a value
+  bool handler_ran = false;   // in this phase: if none did, none changed a value
   bool rested = false;        // an object came to rest in this update phase
   bool asker_rested = false;  // likewise in this overlap phase
   std::vector<Object*> moving;
@@ -359,32 +362,44 @@ void WorldImpl::note_resting(Object& object, Phase phase, std::span<const int> v
   }
   w->resting[index].push_back(&object);
   ++w->resting_count;
-  if (phase == Phase::update) {
-    object.resting_ = true;
+  object.rest_ |= rest_bit(phase);
+  if (phase == Phase::update)
     rested = true;
-  } else {
-    object.overlaps_resting_ = true;
+  else
     asker_rested = true;
+}
+
+// Calls `changed(i)` for each index at which `now` differs from `seen`, four
+// values at a time past the equal ones: a frame of a draw changes a cell or
+// two of the board's 81.
+template <class F>
+static void for_each_change(const int* now, const int* seen, std::size_t size, F&& changed) {
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    if (std::memcmp(now + i, seen + i, 4 * sizeof(int)) == 0) continue;
+    for (std::size_t j = i; j < i + 4; ++j)
+      if (now[j] != seen[j]) changed(j);
   }
+  for (; i < size; ++i)
+    if (now[i] != seen[i]) changed(i);
 }
 
 void WorldImpl::wake_resting(Phase phase) {
+  const std::uint8_t bit = rest_bit(phase);
   for (Watch& w : watches) {
     if (w.resting_count == 0 || w.phase != phase) continue;
     const std::size_t size = w.seen.size();
     if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (w.values[i] == w.seen[i]) continue;
+    for_each_change(w.values, w.seen.data(), size, [&](std::size_t i) {
       w.seen[i] = w.values[i];
       for (Object* o : w.resting[i]) {
         --w.resting_count;
-        bool& resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
-        if (!resting) continue;  // already woken by another of its values
-        resting = false;
+        if (!(o->rest_ & bit)) continue;  // already woken by another of its values
+        o->rest_ = static_cast<std::uint8_t>(o->rest_ & ~bit);
         woken.push_back(o);
       }
       w.resting[i].clear();
-    }
+    });
   }
   if (woken.empty()) return;
   // Back into the phase's list in object order; few wake at a time.
@@ -436,13 +451,13 @@ void WorldImpl::unwatch(Object& object, Phase phase) {
 
 void WorldImpl::wake(Object& object) {
   if (&object == in_handler || !object.alive_) return;
-  if (object.resting_) {
-    object.resting_ = false;
+  if (object.rest_ & Object::rests_from_update) {
+    object.rest_ = static_cast<std::uint8_t>(object.rest_ & ~Object::rests_from_update);
     unwatch(object, Phase::update);
     insert_updating(object);
   }
-  if (object.overlaps_resting_) {
-    object.overlaps_resting_ = false;
+  if (object.rest_ & Object::rests_from_overlaps) {
+    object.rest_ = static_cast<std::uint8_t>(object.rest_ & ~Object::rests_from_overlaps);
     unwatch(object, Phase::overlaps);
     insert_asker(object);
   }
@@ -450,25 +465,29 @@ void WorldImpl::wake(Object& object) {
 
 // The values resting objects wait on are compared once a frame, before the
 // phase: a handler of the phase that changed one would leave an object
-// resting that should have woken.
-void WorldImpl::check_resting(Phase phase) const {
+// resting that should have woken. A change that nobody rests on (a ball
+// marking its own landing) is taken as compared, as the next frame's
+// comparison would take it, so that one comparison of the whole finds it.
+void WorldImpl::check_resting(Phase phase) {
   if (!handler_ran) return;
-  for (const Watch& w : watches) {
+  const std::uint8_t bit = rest_bit(phase);
+  for (Watch& w : watches) {
     if (w.phase != phase || w.resting_count == 0) continue;
     const std::size_t size = w.seen.size();
     if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (w.values[i] == w.seen[i]) continue;
+    for_each_change(w.values, w.seen.data(), size, [&](std::size_t i) {
       for (const Object* o : w.resting[i]) {
-        const bool resting = phase == Phase::update ? o->resting_ : o->overlaps_resting_;
-        if (!resting || !o->alive_) continue;
+        if (!(o->rest_ & bit) || !o->alive_) continue;
         std::fprintf(stderr,
                      "keno: %s rests on a value that a handler of its own phase changed "
                      "(%d to %d)\n",
                      o->name_.c_str(), w.seen[i], w.values[i]);
         std::abort();
       }
-    }
+      w.resting_count -= w.resting[i].size();
+      w.resting[i].clear();
+      w.seen[i] = w.values[i];
+    });
   }
 }
 
@@ -623,19 +642,21 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
   // Objects created by an update join the list but not this phase.
   wake_resting(Phase::update);
   updating_phase = true;
-  handler_ran = false;
   update_end = updating.size();
+  // None of the list rests as the phase begins (those that came to rest left
+  // it), so a list with anyone in it runs a handler.
+  handler_ran = update_end > 0;
   for (update_at = 0; update_at < update_end; ++update_at) {
     Object* o = updating[update_at];
-    if (!o->alive_ || o->resting_) continue;
+    if (!o->alive_ || (o->rest_ & Object::rests_from_update)) continue;
     in_handler = o;
-    handler_ran = true;
     o->on_update(*ctx);
   }
   in_handler = nullptr;
   updating_phase = false;
   if (rested) {
-    std::erase_if(updating, [](const Object* o) { return o->resting_; });
+    std::erase_if(updating,
+                  [](const Object* o) { return (o->rest_ & Object::rests_from_update) != 0; });
     rested = false;
   }
   check_resting(Phase::update);
@@ -708,11 +729,12 @@ void WorldImpl::run_overlaps() {
   for (std::size_t i = 0; i < askers; ++i) {
     const OverlapAsker asker = overlap_askers[i];
     Object& a = *asker.object;
-    if (!a.alive_ || a.overlaps_resting_) continue;  // came to rest in this phase
+    if (!a.alive_ || (a.rest_ & Object::rests_from_overlaps))
+      continue;  // came to rest in this phase
     const Rect ra = a.area();
     const OverlapGroup& group = overlap_groups[asker.group];
     for (std::size_t t = 0; t < group.in_phase; ++t) {
-      if (!a.alive_ || a.overlaps_resting_) break;
+      if (!a.alive_ || (a.rest_ & Object::rests_from_overlaps)) break;
       Object* b = group.targets[t];
       if (b != &a && b->alive_ && ra.intersects(b->area())) {
         in_handler = &a;
@@ -724,8 +746,9 @@ void WorldImpl::run_overlaps() {
   in_handler = nullptr;
   overlap_phase = false;
   if (asker_rested) {
-    std::erase_if(overlap_askers,
-                  [](const OverlapAsker& a) { return a.object->overlaps_resting_; });
+    std::erase_if(overlap_askers, [](const OverlapAsker& a) {
+      return (a.object->rest_ & Object::rests_from_overlaps) != 0;
+    });
     asker_rested = false;
   }
   for (Object* o : askers_later) insert_asker(*o);

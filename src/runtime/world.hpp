@@ -145,7 +145,7 @@ class Object {
   // outlive the object, and no update handler may change them (checked after
   // every update phase, in every build: a change ends the program).
   void rest_on(std::span<const int> values, std::size_t index);
-  bool resting() const { return resting_; }
+  bool resting() const { return (rest_ & rests_from_update) != 0; }
   // Called from on_overlap: likewise, its overlap handler would change
   // nothing, with any object, for as long as `values[index]` holds what it
   // holds now. Until that changes the overlap phase passes it over.
@@ -178,7 +178,7 @@ class Object {
   void note_animated_in_world();
   // A setter's last step: a resting object is woken by what others set.
   void note_set() {
-    if ((resting_ || overlaps_resting_) && world_) wake_in_world();
+    if (rest_ != 0) wake_in_world();
   }
   void wake_in_world();
   std::string kind_;
@@ -191,11 +191,14 @@ class Object {
   std::optional<Rect> area_offset_;  // relative to (x, y)
   std::array<int, timer_count> timers_{};
   World* world_ = nullptr;
-  std::uint64_t seq_ = 0;          // creation order
-  bool timed_ = false;             // in the world's list of objects with timers
-  bool resting_ = false;           // out of the update phase until a value it rests on changes
-  bool overlaps_resting_ = false;  // likewise, out of the overlap phase
-  bool draws_itself_ = false;      // has a draw handler of its own
+  std::uint64_t seq_ = 0;  // creation order
+  bool timed_ = false;     // in the world's list of objects with timers
+  // Out of the update phase until a value it rests on changes, out of the
+  // overlap phase likewise: one byte, since every setter tests both. Only
+  // the world sets them, so an object that rests is always in one.
+  static constexpr std::uint8_t rests_from_update = 1, rests_from_overlaps = 2;
+  std::uint8_t rest_ = 0;
+  bool draws_itself_ = false;  // has a draw handler of its own
   bool visible_ = true;
   bool in_draw_order_ = false;  // in the world's list of objects that draw
   // Something to draw: a draw handler, or a visible image.
