@@ -29,7 +29,7 @@ struct WorldImpl {
 
   void adopt(std::unique_ptr<Object> object, bool updates);
   void remove(Object& object);
-  void census_add(const Object& object, int delta);
+  void census_add(Object& object, int delta);
   void note_timed(Object& object);
   // Motion and animation visit only the objects that move or animate, listed
   // when they are given a velocity or a speed and dropped once it is 0 again.
@@ -105,6 +105,9 @@ struct WorldImpl {
   // cannot be due in that frame).
   std::vector<Object*> timed;
   std::vector<Object*> updating;  // the objects with an update, in object order
+  // The objects with a touch handler, in object order: touches pass over the
+  // rest (decorations, overlays, balls: most of a screen).
+  std::vector<Object*> touchable;
   // The values resting objects wait on, by the array they lie in (the board's
   // 160 cells and overlays rest on one array): one comparison of a whole
   // array a frame tells that none of them need an update.
@@ -294,6 +297,7 @@ void WorldImpl::adopt(std::unique_ptr<Object> object, bool updates) {
   ref.seq_ = next_seq++;
   objects.push_back(std::move(object));
   if (updates) updating.push_back(&ref);
+  if (ref.has_touch()) touchable.push_back(&ref);
   census_add(ref, 1);
   note_overlaps(ref);
   // Set before it came into the world:
@@ -304,16 +308,23 @@ void WorldImpl::adopt(std::unique_ptr<Object> object, bool updates) {
   ref.on_create(*ctx);
 }
 
-void WorldImpl::census_add(const Object& object, int delta) {
-  const auto add = [&](const std::string& key) {
-    Census& entry = census[census_entry(key)];
+void WorldImpl::census_add(Object& object, int delta) {
+  // Its entries are looked up once, as it comes: balls come and go by the
+  // dozen every game.
+  if (delta > 0) {
+    object.kind_census_ = census_entry(object.kind_);
+    object.name_census_ =
+        object.name_ == object.kind_ ? object.kind_census_ : census_entry(object.name_);
+  }
+  const auto add = [&](std::size_t at) {
+    Census& entry = census[at];
     entry.count += delta;
     // The first of its kind or name stays the first until it goes: later
     // objects come after it.
     if (entry.first == &object) entry.first = nullptr;
   };
-  add(object.kind_);
-  if (object.name_ != object.kind_) add(object.name_);
+  add(object.kind_census_);
+  if (object.name_census_ != object.kind_census_) add(object.name_census_);
 }
 
 void WorldImpl::note_timed(Object& object) {
@@ -598,10 +609,10 @@ void WorldImpl::run_timers() {
 
 void WorldImpl::run_touch(const Touch& touch) {
   Object* top = nullptr;
-  for (const auto& o : objects) {
-    if (!o->alive_ || !o->area().contains(touch.x, touch.y) || !o->has_touch()) continue;
+  for (Object* o : touchable) {
+    if (!o->alive_ || !o->area().contains(touch.x, touch.y)) continue;
     // Later objects are drawn over earlier ones on the same layer.
-    if (!top || o->layer_ >= top->layer_) top = o.get();
+    if (!top || o->layer_ >= top->layer_) top = o;
   }
   if (top) top->on_touch(*ctx);
 }
@@ -610,6 +621,7 @@ void WorldImpl::collect_garbage() {
   if (!has_dead) return;
   std::erase_if(timed, [](const Object* o) { return !o->alive_; });
   std::erase_if(updating, [](const Object* o) { return !o->alive_; });
+  std::erase_if(touchable, [](const Object* o) { return !o->alive_; });
   for (Watch& w : watches) {
     if (w.resting_count == 0) continue;
     for (auto& at_index : w.resting) {

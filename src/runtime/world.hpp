@@ -159,6 +159,8 @@ class Object {
   virtual void on_screen_start(Context&) {}
   virtual void on_update(Context&) {}
   virtual void on_draw(Context& ctx, Canvas& canvas);
+  // Asked once, as the object comes into the world: the answer stays the
+  // same for its whole life.
   virtual bool has_touch() const { return false; }
   virtual void on_touch(Context&) {}
   virtual void on_timer(Context&, int /*n*/) {}
@@ -191,8 +193,9 @@ class Object {
   std::optional<Rect> area_offset_;  // relative to (x, y)
   std::array<int, timer_count> timers_{};
   World* world_ = nullptr;
-  std::uint64_t seq_ = 0;  // creation order
-  bool timed_ = false;     // in the world's list of objects with timers
+  std::uint64_t seq_ = 0;                          // creation order
+  std::size_t kind_census_ = 0, name_census_ = 0;  // its entries in the world's census
+  bool timed_ = false;                             // in the world's list of objects with timers
   // Out of the update phase until a value it rests on changes, out of the
   // overlap phase likewise: one byte, since every setter tests both. Only
   // the world sets them, so an object that rests is always in one.
