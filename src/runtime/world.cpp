@@ -56,6 +56,11 @@ struct WorldImpl {
   void run_overlaps();
   void draw(Canvas& canvas);
   void step(const FrameInput& input, Canvas& canvas);
+  void step_plainly(const FrameInput& input, Canvas& canvas);
+  bool plain = false;  // every phase visits every object: World::run_plainly
+  int count_plainly(std::string_view kind_or_name) const;
+  Object* find_plainly(std::string_view kind_or_name) const;
+  std::vector<std::string> census_names;  // by census index, for the plain counts
 
   World* world = nullptr;
   World::ScreenBuilder builder;
@@ -128,6 +133,10 @@ struct WorldImpl {
   bool overlap_phase = false;
   std::vector<Object*> askers_later;  // woken while overlaps run
   const Object* in_handler = nullptr;
+  Phase in_handler_phase = Phase::update;
+  // As the update phase ends: an object that came to rest in it though the
+  // motion or the animation phase changes what its update set stays awake.
+  bool kept_awake(Object& object);
   bool handler_ran = false;   // in this phase: if none did, none changed a value
   bool rested = false;        // an object came to rest in this update phase
   bool asker_rested = false;  // likewise in this overlap phase
@@ -268,7 +277,14 @@ void World::remove(Object& object) {
 }
 
 void World::step(const FrameInput& input, Canvas& canvas) {
-  impl_->step(input, canvas);
+  if (impl_->plain)
+    impl_->step_plainly(input, canvas);
+  else
+    impl_->step(input, canvas);
+}
+
+void World::run_plainly() {
+  impl_->plain = true;
 }
 
 const std::vector<std::unique_ptr<Object>>& World::objects() const {
@@ -355,6 +371,7 @@ void WorldImpl::note_animated(Object& object) {
 
 void WorldImpl::note_resting(Object& object, Phase phase, std::span<const int> values,
                              std::size_t index) {
+  if (plain) return;
   auto w = std::find_if(watches.begin(), watches.end(), [&](const Watch& watch) {
     return watch.values == values.data() && watch.phase == phase;
   });
@@ -460,14 +477,26 @@ void WorldImpl::unwatch(Object& object, Phase phase) {
   }
 }
 
+bool WorldImpl::kept_awake(Object& object) {
+  const bool animates = (object.sets_ & Object::sets_frame) && object.anim_speed_ != 0;
+  const bool moves = (object.sets_ & Object::sets_position) && (object.vx_ != 0 || object.vy_ != 0);
+  object.sets_ = 0;
+  if (!animates && !moves) return false;
+  object.rest_ = static_cast<std::uint8_t>(object.rest_ & ~Object::rests_from_update);
+  unwatch(object, Phase::update);
+  return true;
+}
+
 void WorldImpl::wake(Object& object) {
-  if (&object == in_handler || !object.alive_) return;
-  if (object.rest_ & Object::rests_from_update) {
+  if (!object.alive_) return;
+  // Its own running handler's settings are what it rests with.
+  const std::uint8_t own = &object == in_handler ? rest_bit(in_handler_phase) : 0;
+  if (object.rest_ & Object::rests_from_update & ~own) {
     object.rest_ = static_cast<std::uint8_t>(object.rest_ & ~Object::rests_from_update);
     unwatch(object, Phase::update);
     insert_updating(object);
   }
-  if (object.rest_ & Object::rests_from_overlaps) {
+  if (object.rest_ & Object::rests_from_overlaps & ~own) {
     object.rest_ = static_cast<std::uint8_t>(object.rest_ & ~Object::rests_from_overlaps);
     unwatch(object, Phase::overlaps);
     insert_asker(object);
@@ -517,6 +546,7 @@ std::size_t WorldImpl::census_entry(std::string_view key) {
   if (it == census_index.end()) {
     it = census_index.emplace(std::string(key), census.size()).first;
     census.emplace_back();
+    census_names.emplace_back(key);
   }
   return it->second;
 }
@@ -528,6 +558,7 @@ void World::remove_all(std::string_view kind_or_name) {
 }
 
 Object* World::find(std::string_view kind_or_name) const {
+  if (impl_->plain) return impl_->find_plainly(kind_or_name);
   const auto it = impl_->census_index.find(kind_or_name);
   if (it == impl_->census_index.end()) return nullptr;
   WorldImpl::Census& entry = impl_->census[it->second];
@@ -542,6 +573,7 @@ Object* World::find(std::string_view kind_or_name) const {
 }
 
 int World::count(std::string_view kind_or_name) const {
+  if (impl_->plain) return impl_->count_plainly(kind_or_name);
   const WorldImpl::Census* entry = impl_->census_find(kind_or_name);
   return entry ? entry->count : 0;
 }
@@ -553,6 +585,7 @@ World::Key World::key(std::string_view kind_or_name) {
 }
 
 int World::count(Key key) const {
+  if (impl_->plain) return impl_->count_plainly(impl_->census_names[key.index_]);
   return impl_->census[key.index_].count;
 }
 
@@ -658,6 +691,7 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
   // None of the list rests as the phase begins (those that came to rest left
   // it), so a list with anyone in it runs a handler.
   handler_ran = update_end > 0;
+  in_handler_phase = Phase::update;
   for (update_at = 0; update_at < update_end; ++update_at) {
     Object* o = updating[update_at];
     if (!o->alive_ || (o->rest_ & Object::rests_from_update)) continue;
@@ -665,10 +699,12 @@ void WorldImpl::step(const FrameInput& input, Canvas& canvas) {
     o->on_update(*ctx);
   }
   in_handler = nullptr;
+  in_handler_phase = Phase::overlaps;
   updating_phase = false;
   if (rested) {
-    std::erase_if(updating,
-                  [](const Object* o) { return (o->rest_ & Object::rests_from_update) != 0; });
+    std::erase_if(updating, [this](Object* o) {
+      return (o->rest_ & Object::rests_from_update) && !kept_awake(*o);
+    });
     rested = false;
   }
   check_resting(Phase::update);
@@ -750,6 +786,7 @@ void WorldImpl::run_overlaps() {
       Object* b = group.targets[t];
       if (b != &a && b->alive_ && ra.intersects(b->area())) {
         in_handler = &a;
+        in_handler_phase = Phase::overlaps;
         handler_ran = true;
         a.on_overlap(*ctx, *b);
       }
@@ -833,6 +870,118 @@ void WorldImpl::draw(Canvas& canvas) {
   for (Object* o : drawn_later)
     if (o->alive_ && o->in_draw_order_ != o->shows()) note_shown(*o);
   drawn_later.clear();
+}
+
+// The frame as the rules tell it, with nothing kept from one frame to the
+// next but the objects themselves: every phase looks at every object.
+Object* WorldImpl::find_plainly(std::string_view kind_or_name) const {
+  for (const auto& o : objects)
+    if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) return o.get();
+  return nullptr;
+}
+
+int WorldImpl::count_plainly(std::string_view kind_or_name) const {
+  int n = 0;
+  for (const auto& o : objects)
+    if (o->alive_ && (o->kind_ == kind_or_name || o->name_ == kind_or_name)) ++n;
+  return n;
+}
+
+void WorldImpl::step_plainly(const FrameInput& input, Canvas& canvas) {
+  ++frame_number;
+  back = input.back;
+
+  // Timers: all counted down, then those at 0 fire in object order, then
+  // timer number. One set while they fire is not due in this frame.
+  for (const auto& o : objects) {
+    if (!o->alive_) continue;
+    for (int t = 0; t < Object::timer_count; ++t) {
+      int& left = o->timers_[static_cast<std::size_t>(t)];
+      if (left <= 0) continue;
+      if (--left > 0) continue;
+      o->running_ = static_cast<std::uint16_t>(o->running_ & ~(1u << t));
+      o->due_ = static_cast<std::uint16_t>(o->due_ | (1u << t));
+    }
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    Object* o = objects[i].get();
+    for (int t = 0; t < Object::timer_count; ++t) {
+      if (!o->alive_) break;
+      const auto bit = static_cast<std::uint16_t>(1u << t);
+      if (!(o->due_ & bit)) continue;
+      o->due_ = static_cast<std::uint16_t>(o->due_ & ~bit);
+      o->on_timer(*ctx, t);
+    }
+  }
+
+  for (const Touch& touch : input.touches) {
+    if (pending_screen) break;
+    Object* top = nullptr;
+    for (const auto& o : objects) {
+      if (!o->alive_ || !o->has_touch() || !o->area().contains(touch.x, touch.y)) continue;
+      if (!top || o->layer_ >= top->layer_) top = o.get();
+    }
+    if (top) top->on_touch(*ctx);
+  }
+
+  // Those created by an update take part from the next phase on.
+  const std::size_t before_update = objects.size();
+  for (std::size_t i = 0; i < before_update; ++i)
+    if (objects[i]->alive_) objects[i]->on_update(*ctx);
+
+  for (const auto& o : objects) {
+    if (!o->alive_) continue;
+    o->x_ += o->vx_;
+    o->y_ += o->vy_;
+  }
+
+  // Those created by an overlap take part from the next frame.
+  const std::size_t before_overlaps = objects.size();
+  for (std::size_t i = 0; i < before_overlaps; ++i) {
+    Object& a = *objects[i];
+    if (!a.alive_) continue;
+    const std::string wanted(a.overlap_kind());
+    if (wanted.empty()) continue;
+    const Rect ra = a.area();
+    for (std::size_t j = 0; j < before_overlaps && a.alive_; ++j) {
+      Object& b = *objects[j];
+      if (&b == &a || !b.alive_ || b.kind_ != wanted || !ra.intersects(b.area())) continue;
+      a.on_overlap(*ctx, b);
+    }
+  }
+
+  for (const auto& o : objects) {
+    if (!o->alive_ || o->anim_speed_ == 0 || o->image_ < 0) continue;
+    const int frames = o->image_frames_;
+    o->frame_ = std::fmod(o->frame_ + o->anim_speed_, static_cast<double>(frames));
+    if (o->frame_ < 0) o->frame_ += frames;
+  }
+
+  if (!input.skip_draw) {
+    std::vector<Object*> order;
+    for (const auto& o : objects)
+      if (o->alive_) order.push_back(o.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Object* a, const Object* b) { return a->layer_ < b->layer_; });
+    canvas.begin_frame();
+    for (Object* o : order) {
+      if (!o->alive_) continue;
+      if (o->draws_itself_)
+        o->on_draw(*ctx, canvas);
+      else if (o->visible_ && o->image_ >= 0)
+        canvas.image(o->image_, static_cast<int>(o->frame_), o->x_, o->y_, 1, 1);
+    }
+    canvas.end_frame();
+  }
+
+  // (The lists the fast phases keep are kept still, unread, so that the
+  // objects' setters find them as they would.)
+  collect_garbage();
+  if (pending_screen) {
+    std::string next = std::move(*pending_screen);
+    pending_screen.reset();
+    build_screen(next, false);
+  }
 }
 
 }  // namespace keno

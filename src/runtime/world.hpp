@@ -67,6 +67,7 @@ class Object {
   void set_position(double x, double y) {
     x_ = x;
     y_ = y;
+    sets_ |= sets_position;
     note_set();
   }
   void set_x(double x) { set_position(x, y_); }
@@ -84,6 +85,7 @@ class Object {
   double frame() const { return frame_; }
   void set_frame(double frame) {
     frame_ = frame;
+    sets_ |= sets_frame;
     note_set();
   }
   // Image frames per screen frame (0: the frame stands still).
@@ -201,6 +203,12 @@ class Object {
   // the world sets them, so an object that rests is always in one.
   static constexpr std::uint8_t rests_from_update = 1, rests_from_overlaps = 2;
   std::uint8_t rest_ = 0;
+  // What it set since it last came to rest (or tried to): an update that sets
+  // the frame of an object that animates (or the position of one that moves)
+  // would change it again at every frame, so such an object does not rest.
+  // Marks older than its last update only keep it awake once more.
+  static constexpr std::uint8_t sets_frame = 1, sets_position = 2;
+  std::uint8_t sets_ = 0;
   bool draws_itself_ = false;  // has a draw handler of its own
   bool visible_ = true;
   bool in_draw_order_ = false;  // in the world's list of objects that draw
@@ -291,6 +299,11 @@ class World {
   bool back_pressed() const;
 
   std::uint64_t frame_number() const;
+
+  // Every fast path off, for the tests' yardstick: each phase visits every
+  // object every frame, nothing rests, and counts and look-ups search the
+  // screen. Call before start().
+  void run_plainly();
 
  private:
   friend class Object;

@@ -28,6 +28,7 @@ Harness::Harness(Options options)
       keno::Services{*audio_, *random_, *storage_, *ads_, *host_,
                      keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()},
       options_.win_show);
+  if (options_.plain_runtime) app_->world().run_plainly();
   app_->save().set_listener(
       [this](std::vector<std::string> keys) { save_log_.push_back(std::move(keys)); });
 }

@@ -39,6 +39,9 @@ struct Options {
   std::uint64_t seed = 1;          // seed of the random source
   std::string ad_status;           // what the ad service's status answers, e.g. "Ready"
   bool win_show = true;            // false: the play screen without the win show
+  // The runtime with every fast path off (World::run_plainly): the
+  // yardstick a run of the real runtime is held to, frame by frame.
+  bool plain_runtime = false;
 };
 
 // An image drawn in the last frame: its name in the image table, its frame,
