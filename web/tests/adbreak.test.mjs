@@ -17,6 +17,7 @@ import {
   newDevice,
   openGame,
   outDir,
+  pictureShown,
   probe,
   readyToDraw,
   recordFigure,
@@ -42,6 +43,7 @@ const env = serverAndBrowser();
 async function promptShot(page) {
   const a = await logicalToCss(page, PROMPT_STRIP.x1, PROMPT_STRIP.y1);
   const b = await logicalToCss(page, PROMPT_STRIP.x2, PROMPT_STRIP.y2);
+  await pictureShown(page);
   const png = await page.screenshot({
     scale: 'device',
     clip: { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y },
@@ -133,6 +135,7 @@ test('five plain losses by taps bring the summary and the interstitial; closed, 
     iteration_ms_mean: covered.iteration_ms,
     iteration_ms_max: covered.longest_iteration_ms,
   });
+  await pictureShown(page);
   await page.screenshot({ path: join(outDir, 'adbreak_interstitial.web.png'), scale: 'device' });
   assert.equal(held.overlay, true, 'closed before its countdown');
   assert.equal(held.frame, covered.frame, 'game frames ran under the interstitial');

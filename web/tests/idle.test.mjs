@@ -7,7 +7,7 @@
 // figures.json, not asserted.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { frames, newDevice, openGame, probe, readyToDraw, recordFigure, serverAndBrowser, tap, waitFor } from './support.mjs';
+import { frames, newDevice, openGame, pictureShown, probe, readyToDraw, recordFigure, serverAndBrowser, tap, waitFor } from './support.mjs';
 
 const env = serverAndBrowser();
 
@@ -96,6 +96,7 @@ test('the WebGL canvas painted in part is the one painted whole', async () => {
   await frames(page, 30);
   const after = await probe(page);
   assert.ok(after.partial_paints > before.partial_paints, JSON.stringify([before, after]));
+  await pictureShown(page);
   const inPart = await page.screenshot({ scale: 'device' });
   // Hidden and shown again: the whole canvas is painted afresh.
   await page.evaluate(() => {
@@ -103,8 +104,62 @@ test('the WebGL canvas painted in part is the one painted whole', async () => {
     Module._keno_web_set_hidden(0);
   });
   await waitFor(page, new Function('p', `return p.whole_paints > ${after.whole_paints}`));
+  await pictureShown(page);
   const whole = await page.screenshot({ scale: 'device' });
   assert.ok(inPart.equals(whole), 'the picture painted in part differs from the one painted whole');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// Where WebGL is drawn in software (here, headless), the picture is shown
+// from a 2D canvas that is handed only what changed: after screens, touches
+// and a resize it holds the WebGL canvas's pixels exactly, row for row.
+test('the 2D canvas that shows a software WebGL picture holds its pixels', async () => {
+  const { context, page } = await newDevice(env.browser);
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
+  assert.equal(await page.evaluate(() => kenoPicture.mode()), 'copy');
+  // Both canvases, read whole: the share of pixels that differ (RGB).
+  const differing = () =>
+    page.evaluate(() => {
+      const gl = GLctx;
+      const w = gl.drawingBufferWidth;
+      const h = gl.drawingBufferHeight;
+      const webgl = new Uint8Array(w * h * 4);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, webgl);
+      const picture = document.getElementById('picture');
+      if (picture.width !== w || picture.height !== h) return `sizes ${picture.width}x${picture.height}, ${w}x${h}`;
+      const shown = picture.getContext('2d').getImageData(0, 0, w, h).data;
+      let off = 0;
+      for (let y = 0; y < h; y++) {
+        const a = (h - 1 - y) * w * 4;
+        const b = y * w * 4;
+        for (let i = 0; i < w * 4; i += 4)
+          if (webgl[a + i] !== shown[b + i] || webgl[a + i + 1] !== shown[b + i + 1] || webgl[a + i + 2] !== shown[b + i + 2]) off++;
+      }
+      return off / (w * h);
+    });
+  const steps = [
+    ['title screen', async () => frames(page, 30)],
+    ['play screen', async () => {
+      await tap(page, 'Play');
+      await waitFor(page, (p) => p.screen === 'ClassicRoom');
+    }],
+    ['touched cells', async () => {
+      await tap(page, 'BetOne');
+      await waitFor(page, (p) => p.bet === 1);
+      for (const k of [1, 40, 80]) await tap(page, `Normal${k}`);
+      await waitFor(page, (p) => p.numberspicked === 3);
+    }],
+    ['a smaller window', async () => page.setViewportSize({ width: 667, height: 375 })],
+  ];
+  for (const [name, step] of steps) {
+    const before = await page.evaluate(() => kenoPicture.copies());
+    await step();
+    await frames(page, 10);
+    await pictureShown(page);
+    assert.ok((await page.evaluate(() => kenoPicture.copies())) > before, `${name}: nothing copied`);
+    assert.equal(await differing(), 0, name);
+  }
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -198,6 +253,7 @@ test('during a draw: frame intervals at pixel ratios 1 and 3, and the service wo
         partial_paints: after.partial_paints - before.partial_paints,
         whole_paints: after.whole_paints - before.whole_paints,
         update_check_ms: await update,
+        picture: await page.evaluate(() => kenoPicture.mode()),
       };
       await context.close();
     }

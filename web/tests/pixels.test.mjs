@@ -19,6 +19,7 @@ import {
   frames,
   newDevice,
   openGame,
+  pictureShown,
   probe,
   recordFigure,
   serverAndBrowser,
@@ -120,6 +121,7 @@ async function measure(ratio) {
   await tap(page, 'Play');
   await waitFor(page, (p) => p.screen === 'ClassicRoom');
   await frames(page, 60);
+  await pictureShown(page);
   const shot = await page.screenshot({ scale: 'device' });
   // A draw: the board, the tube and the texts change every few frames.
   await tap(page, 'BetOne');

@@ -343,12 +343,20 @@ export function storedFiles(page) {
 
 // --- frames -------------------------------------------------------------
 
+// Resolves once the picture the game presented last is the one on screen
+// (where a 2D canvas shows it, a whole new picture is read in bands:
+// src/platform/web/picture.js).
+export function pictureShown(page) {
+  return page.evaluate(() => kenoPicture.settled());
+}
+
 // The page as shown, in device pixels, where the game's picture lies in it
 // (the letterboxed rectangle), and the game frames it may show (those run
 // between just before and just after the screenshot).
 export async function gameShot(page, name) {
   const g = await canvasGeometry(page);
   const pic = pictureRect(g.w, g.h);
+  await pictureShown(page);
   const before = (await probe(page)).frame;
   const png = await page.screenshot({ scale: 'device' });
   const after = (await probe(page)).frame;

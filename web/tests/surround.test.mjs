@@ -12,6 +12,7 @@ import {
   openGame,
   outDir,
   pictureRect,
+  pictureShown,
   probe,
   serverAndBrowser,
   tap,
@@ -69,6 +70,7 @@ test('every screen of another shape shows its art to the edges, and a tap beside
     const { context, page } = await newDevice(env.browser, shape);
     assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
     await page.waitForTimeout(300);
+    await pictureShown(page);
     const title = await page.screenshot();
     const titleBars = await barPixels(page, title);
     await page.screenshot({ path: join(outDir, `surround-${shape.name}-title.png`) });
@@ -92,6 +94,7 @@ test('every screen of another shape shows its art to the edges, and a tap beside
     await tap(page, 'Play');
     await waitFor(page, (p) => p.screen === 'ClassicRoom');
     await page.waitForTimeout(300);
+    await pictureShown(page);
     const play = await page.screenshot({ path: join(outDir, `surround-${shape.name}-play.png`) });
     const playBars = await barPixels(page, play);
     // The play screen's glass is a deep navy, darker to its edges: never

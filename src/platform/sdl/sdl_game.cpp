@@ -161,6 +161,16 @@ bool SdlGame::init() {
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);
   painter_.prefetch(frame_);
+  // What the window on screen went through while it opened (shown,
+  // exposed, sized) is taken now: the first frame is painted after it, and
+  // painting the next one whole again for it would cost a phone's millions
+  // of pixels. (A hidden window's tools hand the game its events themselves.)
+  if (!options_.hidden) {
+    SDL_PumpEvents();
+    for (SDL_Event event;
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1;)
+      handle_window_event(event.window);
+  }
   present();
   // The sounds were decoded meanwhile, and the images' files checked.
   audio_.finish_loading(problems);
@@ -446,6 +456,8 @@ void SdlGame::present() {
                                                        static_cast<int>(areas.size())) == 0);
   }
   if (!presented) SDL_RenderPresent(renderer_.get());
+  if (options_.presented)
+    options_.presented(overlay || painter_.painted_whole(), painter_.painted_areas());
   ++presents_;
   dirty_ = false;
   changed_ = false;

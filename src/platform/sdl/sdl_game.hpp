@@ -73,6 +73,10 @@ struct Options {
   // Whether the window of the GPU renderer, once made, keeps its picture
   // between presents (a web page's canvas can); may be null: it does not.
   std::function<bool()> window_keeps_picture;
+  // Told after each present where the window's pixels changed: all of them
+  // (`whole`), or only `areas` (in the window's pixels, maybe none); may be
+  // null. A web page that shows the picture elsewhere copies just those.
+  std::function<void(bool whole, const std::vector<SDL_Rect>& areas)> presented;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
 };

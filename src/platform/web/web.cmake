@@ -83,7 +83,7 @@ endforeach()
 # The page is rebuilt when its shell, its scripts or any file it holds or
 # serves beside it changes.
 set(_page_sources shell.html page.js a11y.js ad_network.js sw.js manifest.webmanifest finish_page.py
-    library_funcs.json library_pixel_ratio.js)
+    library_funcs.json library_pixel_ratio.js picture.js)
 list(TRANSFORM _page_sources PREPEND ${PROJECT_SOURCE_DIR}/${_web}/)
 file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/web/*
      ${PROJECT_SOURCE_DIR}/assets/ads/* ${PROJECT_SOURCE_DIR}/assets/fonts/*)
@@ -95,6 +95,7 @@ target_link_options(keno_web PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/page.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/a11y.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/ad_network.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/${_web}/picture.js"
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/${_web}/library_pixel_ratio.js"
   ${_preload}
   -lidbfs.js

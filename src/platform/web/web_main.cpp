@@ -247,6 +247,12 @@ int main() {
   options.window_keeps_picture = [] {
     return EM_ASM_INT(return kenoPage.canvasKeepsPicture()) != 0;
   };
+  // Where the browser's WebGL is drawn in software, the page shows the
+  // picture on a 2D canvas and copies there only what changed (picture.js).
+  options.presented = [](bool whole, const std::vector<SDL_Rect>& areas) {
+    EM_ASM({ kenoPicture.presented($0 != 0, $1, $2); }, whole ? 1 : 0, areas.data(),
+           static_cast<int>(areas.size()));
+  };
   options.wrap_storage = [](std::unique_ptr<keno::IniFile> file) -> std::unique_ptr<keno::IniFile> {
     return std::make_unique<keno::web::SyncedStorage>(std::move(file), persist_save_dir);
   };
