@@ -3,12 +3,17 @@
 namespace keno {
 
 SaveFile::Opening::Opening(SaveFile& file) : file_(file) {
-  if (auto text = file_.storage_.read()) file_.known_text_ = std::move(*text);
+  if (auto text = file_.storage_.read(); text && *text != file_.known_text_) {
+    file_.known_text_ = std::move(*text);
+    file_.known_doc_ready_ = false;
+  }
   if (std::string kept = file_.storage_.set_aside_name(); !kept.empty()) {
     file_.kept_as_ = std::move(kept);
     file_.kept_as_shown_ = false;
   }
-  doc_ = IniDocument(file_.known_text_);
+  doc_ = file_.known_doc_ready_ ? std::move(file_.known_doc_) : IniDocument(file_.known_text_);
+  file_.known_doc_ready_ = false;
+  as_known_ = file_.unsaved_.empty();
   for (const auto& u : file_.unsaved_) doc_.set(u.section, u.key, u.value);
 }
 
@@ -36,7 +41,13 @@ void SaveFile::Opening::write(std::string_view section, std::string_view key, do
 void SaveFile::Opening::close() {
   if (!open_) return;
   open_ = false;
-  if (written_.empty()) return;
+  if (written_.empty()) {
+    if (as_known_) {
+      file_.known_doc_ = std::move(doc_);
+      file_.known_doc_ready_ = true;
+    }
+    return;
+  }
   std::string text = doc_.text();
   if (file_.replace_observer_) file_.replace_observer_(text);
   // A failed write changes nothing in play: the values stay in memory, and
@@ -44,6 +55,10 @@ void SaveFile::Opening::close() {
   file_.last_write_ok_ = file_.storage_.replace(text);
   if (file_.last_write_ok_) file_.unsaved_.clear();
   file_.known_text_ = std::move(text);
+  // A document's text reads back as the document itself (its text is in the
+  // form it puts every text into), so it stands for the text just written.
+  file_.known_doc_ = std::move(doc_);
+  file_.known_doc_ready_ = true;
   if (file_.listener_) file_.listener_(std::move(written_));
 }
 

@@ -33,6 +33,7 @@ class SaveFile {
     Opening(const Opening&) = delete;
     Opening& operator=(const Opening&) = delete;
     // 0 when the section or the key is missing or does not hold a number.
+    // Reads and writes come before close().
     double read(std::string_view section, std::string_view key) const;
     void write(std::string_view section, std::string_view key, double value);
     void close();
@@ -44,6 +45,7 @@ class SaveFile {
     IniDocument doc_;
     std::vector<std::string> written_;
     bool open_ = true;
+    bool as_known_ = false;  // doc_ is the known text's, nothing set on it
   };
 
   Opening open() { return Opening(*this); }
@@ -77,6 +79,11 @@ class SaveFile {
   // The last whole file read or written. An opening that finds the file
   // missing or unreadable starts from it, so no key is ever lost.
   std::string known_text_;
+  // The known text as a document, while no opening holds it: an opening of
+  // a file that has not changed since (every one but the first, mostly)
+  // takes it rather than reading the text again.
+  IniDocument known_doc_;
+  bool known_doc_ready_ = false;
   // Keys whose last write did not reach the file (a full disk, a read-only
   // folder): every opening applies them again until one replace succeeds, so
   // the file catches up with memory as soon as it can.

@@ -190,6 +190,23 @@ TEST(SaveFile, AVanishedFileLosesNoKeyOnTheNextWrite) {
   EXPECT_NE(text.find("credit=99.99"), std::string::npos);
 }
 
+// Each opening reads the file again: what was changed in it from outside
+// since the game last wrote it is kept, not the game's own last text.
+TEST(SaveFile, AKeyWrittenFromOutsideBetweenGamesIsKeptOnTheNextWrite) {
+  Game g;
+  keno::test::enter_play(g.h, 1);
+  for (int k : {1, 2, 3}) g.h.touch("Normal" + std::to_string(k));
+  g.h.touch("StartRoll");
+  g.h.run_until([&] { return g.s().ispicking == 0; }, 5000);
+  const std::string written = g.h.save_file_text();
+  ASSERT_NE(written.find("credit="), std::string::npos);
+  keno::test::write_file(g.h.save_path(), written + "[mine]\nnote=kept\n");
+  g.h.touch("StartRoll");
+  const std::string text = g.h.save_file_text();
+  EXPECT_NE(text.find("[mine]\nnote=kept\n"), std::string::npos) << text;
+  EXPECT_NE(text, written + "[mine]\nnote=kept\n");  // the stake went in too
+}
+
 TEST(IniText, NumbersAreWrittenInTheShortestFormThatReadsBackTheSame) {
   for (double v : {0.0, -0.0, 500.0, 539.99, 0.1 + 0.2, -12.5, 1e-7, 123456789.125,
                    499.99999999999994, 1e300}) {

@@ -434,6 +434,22 @@ TEST_P(IniNormalForm, IsWhatEveryReaderReadsAlike) {
   const std::string written = keno::IniDocument(c.given).text();
   EXPECT_EQ(written, c.written);
   EXPECT_EQ(keno::IniDocument(written).text(), written);
+  // A document keys were set on reads back from its text as the same
+  // document: the save file keeps the one it wrote rather than read it again.
+  keno::IniDocument doc(c.given);
+  const auto set_some = [](keno::IniDocument& d, const char* v) {
+    d.set("a", "x", v);
+    d.set("a", "New", v);
+    d.set("fresh", "k", v);
+  };
+  set_some(doc, "5");
+  keno::IniDocument back(doc.text());
+  EXPECT_EQ(back.text(), doc.text());
+  set_some(doc, "6");
+  set_some(back, "6");
+  back.set("b", "y", "7");
+  doc.set("b", "y", "7");
+  EXPECT_EQ(back.text(), doc.text());
 }
 
 INSTANTIATE_TEST_SUITE_P(
