@@ -102,9 +102,11 @@ class ImageBank {
   void finish_decoding();
 
   static constexpr double max_prescale = 2.0;
-  // Two seconds of the game's frames: long enough that a draw's show just
-  // ended keeps its pictures for the next draw, and a text its line.
-  static constexpr std::uint64_t idle_frames = 120;
+  // Half a second of the game's frames: a draw's pictures are held that long
+  // after the show (a player who starts the next draw at once keeps them),
+  // and no longer, so that they are gone before the next screen's pictures
+  // and texts are made, should the player leave.
+  static constexpr std::uint64_t idle_frames = 30;
   // Textures made of what was decoded ahead, at most, between two frames.
   static constexpr std::size_t adopt_at_once = 16;
 
