@@ -5,8 +5,8 @@
 #
 #   bench/figures.sh [BUILD_DIR]      (default build/)
 #
-# Needs valgrind and xvfb-run (Debian: valgrind, xvfb). A loaded machine
-# moves the times; the instruction counts stay.
+# Needs valgrind, xvfb-run and xdotool (Debian: valgrind, xvfb, xdotool). A
+# loaded machine moves the times; the instruction counts stay.
 set -eu
 B=${1:-build}
 HERE=$(dirname "$0")
@@ -51,6 +51,9 @@ for size in 960x640 1920x1280; do
   /usr/bin/time -v "$B/keno_shot" --present --window "$size" $SESSION 2>&1 >/dev/null |
     grep "Maximum resident"
 done
+
+echo "== Peak RSS of the real game clicked through a long session in an Xvfb window, 960x640"
+"$HERE/window_session.sh" "$B/keno"
 
 echo "== A changed frame of the window: update, paint, present (dummy driver)"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_ChangedFrame'
