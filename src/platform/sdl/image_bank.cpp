@@ -69,8 +69,9 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
     if (residency == Residency::AroundDraw && !TableDecoder::decodes_beside_frames())
       residency = Residency::Always;
     images_[i].residency = residency;
-    // A screen's picture is expanded into its texture when it is made.
-    settings.indexed[i] = software_ && residency == Residency::Screen;
+    // A palette picture is expanded into its texture as that is made: its
+    // decoded pixels are a byte each, not four, until then.
+    settings.indexed[i] = software_;
     if (residency == Residency::Always) ahead.push_back(i);
   }
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
@@ -99,10 +100,11 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
   DecodedPicture d = decoder_->take(i);
   const TableDecoder::Settings& settings = decoder_->settings();
   if (d.problem.empty() && d.indexed) {
+    const Uint32 format =
+        d.opaque ? settings.opaque_format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     // A window of another scale has its copy made from expanded pixels.
-    if (!prescales(scale))
-      img.texture = expanded_texture(renderer, *d.indexed, settings.opaque_format);
-    if (!img.texture) d.pixels = expand(*d.indexed, settings.opaque_format);
+    if (!prescales(scale)) img.texture = expanded_texture(renderer, *d.indexed, format);
+    if (!img.texture) d.pixels = expand(*d.indexed, format);
     if (!img.texture && !d.pixels)
       d.problem =
           "cannot read image " + picture_path(settings.dir, i).string() + ": " + SDL_GetError();

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 namespace keno::sdl {
 
@@ -144,6 +145,92 @@ bool eight_bit_channels(Uint32 format) {
   return r && g && b && std::popcount(r) == 8 && std::popcount(g) == 8 && std::popcount(b) == 8;
 }
 
+// A palette picture whose palette has see-through colours other than a
+// single wholly transparent one (most of the art): PNG decoding expands it to
+// 32-bit pixels, four times the bytes, held beside the texture made of them.
+// Read here without its transparency chunk, it stays one byte a pixel, and
+// the chunk's alphas go into its palette: expanded through that palette it
+// gives the very pixels PNG decoding gives. Null for any other picture.
+SurfacePtr read_translucent_palette(const std::filesystem::path& path) {
+  std::vector<unsigned char> file;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    unsigned char block[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+      file.insert(file.end(), block, block + got);
+    std::fclose(in);
+  }
+  const auto big_endian = [&](std::size_t at) {
+    return (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
+           (std::size_t{file[at + 2]} << 8) | std::size_t{file[at + 3]};
+  };
+  // The signature, then IHDR: its colour type is palette (3).
+  constexpr std::size_t first_chunk = 8;
+  if (file.size() < first_chunk + 8 + 13 + 4 || file[first_chunk + 8 + 9] != 3) return nullptr;
+  std::size_t at = first_chunk, trns = 0, trns_size = 0;
+  while (at + 12 <= file.size()) {
+    const std::size_t size = big_endian(at);
+    if (size > file.size() - at - 12) return nullptr;
+    if (std::equal(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + 8), "tRNS")) {
+      trns = at;
+      trns_size = size;
+      break;
+    }
+    if (std::equal(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + 8), "IDAT"))
+      return nullptr;  // no transparency: opaque, read as it is
+    at += size + 12;
+  }
+  if (trns == 0 || trns_size > 256) return nullptr;
+  const unsigned char* alpha = file.data() + trns + 8;
+  // SDL_image keeps a single wholly transparent colour, the others opaque,
+  // as a colour key rather than expanding: read that as it is too.
+  int transparent = 0;
+  bool other = false;
+  for (std::size_t k = 0; k < trns_size; ++k) {
+    transparent += alpha[k] == 0;
+    other |= alpha[k] != 0 && alpha[k] != 255;
+  }
+  if (!other && transparent <= 1) return nullptr;
+  std::vector<unsigned char> alphas(alpha, alpha + trns_size);
+  file.erase(file.begin() + static_cast<std::ptrdiff_t>(trns),
+             file.begin() + static_cast<std::ptrdiff_t>(trns + trns_size + 12));
+  SurfacePtr surface(
+      IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
+  if (!surface || surface->format->BitsPerPixel != 8 || !surface->format->palette) return nullptr;
+  SDL_Palette& palette = *surface->format->palette;
+  for (std::size_t k = 0; k < alphas.size() && k < static_cast<std::size_t>(palette.ncolors); ++k)
+    palette.colors[k].a = alphas[k];
+  return surface;
+}
+
+// Which frames of a palette strip show nothing, and whether every pixel is
+// opaque, from its palette's alphas.
+void scan_palette_alpha(const SDL_Surface& indexed, int frames, int frame_width,
+                        DecodedPicture& out) {
+  std::array<Uint8, 256> alpha{};
+  const SDL_Palette& palette = *indexed.format->palette;
+  for (int k = 0; k < palette.ncolors && k < 256; ++k)
+    alpha[static_cast<std::size_t>(k)] = palette.colors[k].a;
+  out.opaque = true;
+  out.empty_frames.assign(static_cast<std::size_t>(frames), 1);
+  for (int y = 0; y < indexed.h; ++y) {
+    const Uint8* row =
+        static_cast<const Uint8*>(indexed.pixels) + static_cast<std::ptrdiff_t>(y) * indexed.pitch;
+    for (int f = 0; f < frames; ++f) {
+      const Uint8* px = row + static_cast<std::ptrdiff_t>(f) * frame_width;
+      Uint8 all = 0xFF, any = 0;
+      for (int x = 0; x < frame_width; ++x) {
+        all &= alpha[px[x]];
+        any |= alpha[px[x]];
+      }
+      if (all != 0xFF) out.opaque = false;
+      if (any != 0) out.empty_frames[static_cast<std::size_t>(f)] = 0;
+    }
+  }
+}
+
 }  // namespace
 
 SurfacePtr expand(SDL_Surface& indexed, Uint32 format) {
@@ -175,6 +262,17 @@ DecodedPicture decode_picture(std::size_t image, const std::filesystem::path& di
   const keno::ImageInfo& info = info_of(image);
   const std::filesystem::path path = picture_path(dir, image);
   DecodedPicture out;
+  if (leave_indexed) {
+    if (SurfacePtr indexed = read_translucent_palette(path)) {
+      if (indexed->w != info.frames * info.width || indexed->h != info.height) {
+        out.problem = size_problem(path, indexed->w, indexed->h, info);
+        return out;
+      }
+      scan_palette_alpha(*indexed, info.frames, info.width, out);
+      out.indexed = std::move(indexed);
+      return out;
+    }
+  }
   SurfacePtr surface(IMG_Load(path.c_str()));
   if (!surface) {
     out.problem = "cannot read image " + path.string() + ": " + IMG_GetError();

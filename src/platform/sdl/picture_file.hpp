@@ -25,8 +25,8 @@ std::string check_picture_file(const std::filesystem::path& path, const keno::Im
 
 struct DecodedPicture {
   SurfacePtr pixels;
-  // An opaque palette picture left as it was read, to be expanded straight
-  // into its texture (pixels is then empty).
+  // A palette picture left as it was read (its palette's alphas its own), to
+  // be expanded straight into its texture (pixels is then empty).
   SurfacePtr indexed;
   SurfacePtr source;  // holds the pixels `pixels` shows, where it only shows them
   bool opaque = false;
@@ -35,14 +35,16 @@ struct DecodedPicture {
 };
 
 // Image `image` of the table, read from `dir`: ARGB8888 pixels, or
-// `opaque_format` when no pixel is see-through; with `leave_indexed` an opaque
-// palette picture stays as read.
+// `opaque_format` when no pixel is see-through; with `leave_indexed` a palette
+// picture stays as read, but one whose only see-through colour is a single
+// wholly transparent one.
 DecodedPicture decode_picture(std::size_t image, const std::filesystem::path& dir,
                               Uint32 opaque_format, bool leave_indexed = false);
 
-// A palette picture as 32-bit pixels of `format`.
+// A palette picture as 32-bit pixels of `format` (ARGB8888 where it has
+// see-through pixels, and then the same pixels PNG decoding gives).
 SurfacePtr expand(SDL_Surface& indexed, Uint32 format);
-// An opaque palette picture expanded straight into a texture of its own (the
+// A palette picture expanded straight into a texture of its own (the
 // software renderer's textures are plain pixels: no second copy of the
 // picture is made and thrown away). Null when the renderer cannot.
 TexturePtr expanded_texture(SDL_Renderer* renderer, SDL_Surface& indexed, Uint32 format);

@@ -29,7 +29,7 @@ class TableDecoder {
   struct Settings {
     std::filesystem::path dir;  // the pictures' folder
     Uint32 opaque_format = 0;   // of the pixels of opaque pictures
-    std::vector<char> indexed;  // by image: an opaque palette picture stays as read
+    std::vector<char> indexed;  // by image: a palette picture stays as read
   };
 
   // The platform's scheme; `ahead` lists the images it decodes unasked, in
