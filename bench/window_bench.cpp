@@ -18,7 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_game.hpp"
+#include "platform/sdl/smooth_scale.hpp"
 #include "presentation/win_show.hpp"
 #include "state/game_state.hpp"
 
@@ -80,8 +82,12 @@ bool touch(SdlGame& game, std::string_view name) {
   const keno::Object* o = game.app().world().find(name);
   if (!o) return false;
   const keno::Rect r = o->area();
-  // The window is 960x640: its points are the logical screen's.
-  const SDL_Point p{static_cast<int>((r.x1 + r.x2) / 2), static_cast<int>((r.y1 + r.y2) / 2)};
+  // Window points, as the logical screen lies in the window at its size.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game.window(), &w, &h);
+  const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
+  const SDL_Point p{static_cast<int>(vp.x + (r.x1 + r.x2) / 2 * vp.scale),
+                    static_cast<int>(vp.y + (r.y1 + r.y2) / 2 * vp.scale)};
   SDL_Event event{};
   event.type = SDL_MOUSEBUTTONDOWN;
   event.button.button = SDL_BUTTON_LEFT;
@@ -186,7 +192,7 @@ BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMicrosecond);
 // that enters it and a few after.
 double longest_entry_frame(SdlGame& game, const char* button) {
   double start = wall_seconds();
-  touch(game, button);  // the frame that asks for the screen
+  if (!touch(game, button)) return -1;  // the frame that asks for the screen
   game.present();
   double worst = wall_seconds() - start;
   for (int f = 0; f < 5; ++f) {
@@ -212,7 +218,12 @@ void BM_EnterScreen(benchmark::State& st) {
     }
     game.painter().images().finish_decoding();
     for (int i = 0; i < 20; ++i) game.iterate();
-    st.SetIterationTime(longest_entry_frame(game, button));
+    const double longest = longest_entry_frame(game, button);
+    if (longest < 0 || game.app().world().exists(button)) {
+      st.SkipWithError("the screen was not entered");
+      return;
+    }
+    st.SetIterationTime(longest);
     game.shutdown();
   }
 }
@@ -227,11 +238,13 @@ BENCHMARK(BM_EnterScreen)
 // The same for every screen entry a player makes, in a window of a given
 // width (the height two thirds of it): the help screen, the play screen and
 // the stats screen (from the help screen, its first visit of the session).
-void BM_EnterScreenIn(benchmark::State& st) {
+// The window is hidden, or shown (under Xvfb, where a hidden window's
+// pictures go nowhere and a shown one's reach the X server).
+void enter_screen_in(benchmark::State& st, bool hidden) {
   default_drivers();
   const int screen = static_cast<int>(st.range(0));
   for (auto _ : st) {
-    keno::sdl::Options o = options(nullptr, true);
+    keno::sdl::Options o = options(nullptr, hidden);
     o.window_w = static_cast<int>(st.range(1));
     o.window_h = o.window_w * 2 / 3;
     SdlGame game(o);
@@ -246,16 +259,96 @@ void BM_EnterScreenIn(benchmark::State& st) {
       game.present();
       for (int i = 0; i < 150; ++i) game.iterate();
     }
-    st.SetIterationTime(longest_entry_frame(game, screen == 0   ? "Info"
-                                                  : screen == 1 ? "Play"
-                                                                : "Stats"));
+    const char* button = screen == 0 ? "Info" : screen == 1 ? "Play" : "Stats";
+    const double longest = longest_entry_frame(game, button);
+    if (longest < 0 || game.app().world().exists(button)) {
+      st.SkipWithError("the screen was not entered");
+      return;
+    }
+    st.SetIterationTime(longest);
     game.shutdown();
   }
+}
+void BM_EnterScreenIn(benchmark::State& st) {
+  enter_screen_in(st, true);
 }
 BENCHMARK(BM_EnterScreenIn)
     ->ArgsProduct({{0, 1, 2}, {960, 1920}})
     ->ArgNames({"help0_play1_stats2", "width"})
     ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// bench/large_windows.sh runs these under Xvfb.
+void BM_EnterScreenInShownWindow(benchmark::State& st) {
+  enter_screen_in(st, false);
+}
+BENCHMARK(BM_EnterScreenInShownWindow)
+    ->ArgsProduct({{0, 1, 2}, {960, 1920, 3840}})
+    ->ArgNames({"help0_play1_stats2", "width"})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Every frame (update, paint, present) of a game in a shown window of a
+// given width, from its start to the end of its win show: the iteration's
+// time is the mean frame, `longest_ms` the longest of all, `over_16ms` how
+// many frames took longer than a 60 Hz frame has.
+void BM_GameFramesInShownWindow(benchmark::State& st) {
+  default_drivers();
+  FixedRandom random;
+  double longest = 0;
+  long over = 0, frames = 0;
+  for (auto _ : st) {
+    keno::sdl::Options o = options(&random, false);
+    o.window_w = static_cast<int>(st.range(0));
+    o.window_h = o.window_w * 2 / 3;
+    SdlGame game(o);
+    if (!game.init()) {
+      st.SkipWithError("the game did not start");
+      return;
+    }
+    game.painter().images().finish_decoding();
+    const bool was_shown = shown;
+    shown = true;
+    to_play_screen(game);
+    shown = was_shown;
+    for (int i = 0; i < 20; ++i) game.iterate();
+    random.rewind();
+    touch(game, "StartRoll");
+    game.present();
+    double total = 0;
+    int run = 0;
+    int show_frames = -1;
+    // The draw, then two seconds of its win show.
+    for (int f = 0; f < 5000 && show_frames < 120; ++f, ++run) {
+      if (game.app().world().exists("CancelAdditional")) touch(game, "CancelAdditional");
+      const double start = wall_seconds();
+      changed_frame(game);
+      const double took = wall_seconds() - start;
+      total += took;
+      longest = std::max(longest, took);
+      over += took > 1.0 / 60;
+      const auto* show = dynamic_cast<const keno::WinShow*>(game.app().world().find("WinShow"));
+      if (show && show->age() >= 0) ++show_frames;
+    }
+    if (show_frames < 120) {
+      st.SkipWithError("the game won nothing");
+      return;
+    }
+    frames += run;
+    st.SetIterationTime(total / run);
+    game.shutdown();
+  }
+  st.counters["longest_ms"] = longest * 1000;
+  st.counters["over_16ms"] = static_cast<double>(over);
+  st.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_GameFramesInShownWindow)
+    ->Arg(960)
+    ->Arg(1920)
+    ->Arg(3840)
+    ->ArgName("width")
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -386,6 +479,35 @@ void BM_LoopDuringDraw(benchmark::State& st) {
   run_loop(st, game, nullptr);
 }
 BENCHMARK(BM_LoopDuringDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A whole screen's picture (960x640) scaled smoothly to a window of a given
+// width, part by part as a paint scales it (256-pixel tiles), opaque 32-bit
+// pixels and a palette picture's.
+void BM_ScaleScreenPicture(benchmark::State& st) {
+  const int out_w = static_cast<int>(st.range(0)), out_h = out_w * 2 / 3;
+  const bool palette = st.range(1) != 0;
+  std::vector<Uint32> pixels(960 * 640), colours(256), out(256 * 256);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = palette ? static_cast<Uint32>(i % 251) : static_cast<Uint32>(i * 2654435761u);
+  std::vector<Uint8> indices(pixels.begin(), pixels.end());
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<Uint32>(i * 40503u);
+  const keno::sdl::ScaleSource source =
+      palette ? keno::sdl::ScaleSource{indices.data(), 960, 960, 640, colours.data()}
+              : keno::sdl::ScaleSource{pixels.data(), 960 * 4, 960, 640, nullptr};
+  keno::sdl::ScaleScratch scratch;
+  for (auto _ : st) {
+    for (int y = 0; y < out_h; y += 256)
+      for (int x = 0; x < out_w; x += 256) {
+        const SDL_Rect part{x, y, std::min(256, out_w - x), std::min(256, out_h - y)};
+        keno::sdl::scale_part(source, out_w, out_h, part, out.data(), 256 * 4, scratch);
+      }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_ScaleScreenPicture)
+    ->ArgsProduct({{1920, 3840}, {0, 1}})
+    ->ArgNames({"width", "palette"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/sdl/smooth_scale.hpp"
 #include "platform/sdl/table_decoder.hpp"
 #include "runtime/image_table.hpp"
 
@@ -15,6 +16,17 @@ namespace {
 
 const keno::ImageInfo& info_of(std::size_t image) {
   return keno::image_table()[image];
+}
+
+// Where an image drawn at its own size goes: its corner on a whole pixel, its
+// size the logical size at the window's scale, as a scaled copy would have.
+SDL_Rect own_size_rect(const Viewport& vp, const keno::ImageInfo& info, double x, double y) {
+  const int w = vp.scale == 1 ? info.width
+                              : std::max(1, static_cast<int>(std::lround(info.width * vp.scale)));
+  const int h = vp.scale == 1 ? info.height
+                              : std::max(1, static_cast<int>(std::lround(info.height * vp.scale)));
+  return {static_cast<int>(std::lround(vp.x + x * vp.scale)),
+          static_cast<int>(std::lround(vp.y + y * vp.scale)), w, h};
 }
 
 }  // namespace
@@ -30,7 +42,9 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   checks_pending_ = other.checks_pending_;
   renderer_ = other.renderer_;
   software_ = other.software_;
-  scaled_for_ = other.scaled_for_;
+  parts_match_ = other.parts_match_;
+  window_scale_ = other.window_scale_;
+  scratch_ = std::move(other.scratch_);
   frame_ = other.frame_;
   last_check_ = other.last_check_;
   draw_on_ = other.draw_on_;
@@ -46,9 +60,13 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   const auto table = keno::image_table();
   images_.clear();
   images_.resize(table.size());
-  scaled_for_ = 0;
+  scratch_.clear();
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  parts_match_ = software_ && scale_part_matches_sdl();
+  int out_w = 0, out_h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) == 0)
+    window_scale_ = fit_viewport(out_w, out_h, keno::screen_width, keno::screen_height).scale;
   TableDecoder::Settings settings;
   settings.dir = image_dir;
   // The software renderer copies an opaque image onto the window without a
@@ -84,13 +102,35 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   if (decoder_->checks_done()) finish_checks(problems);
 }
 
-ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double scale) {
+ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, Form form) {
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || !decoder_) return nullptr;
   const auto i = static_cast<std::size_t>(image);
   Image& img = images_[i];
   img.last_use = frame_;
-  if (img.texture) return &img;
   if (img.failed) return nullptr;
+  if (form == Form::Texture ? img.texture != nullptr : img.pixels != nullptr) return &img;
+  const TableDecoder::Settings& settings = decoder_->settings();
+  if (form == Form::Texture && img.pixels) {
+    // Drawn by the renderer too (scaled, or into a screenshot at scale 1):
+    // a texture of the pixels held.
+    if (!img.palette.empty())
+      img.texture = expanded_texture(renderer, *img.pixels, expanded_format(img.opaque));
+    else
+      img.texture.reset(SDL_CreateTextureFromSurface(renderer, img.pixels.get()));
+    if (!img.texture) return nullptr;
+    SDL_SetTextureBlendMode(img.texture.get(),
+                            img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return &img;
+  }
+  if (form == Form::Pixels && img.texture) {
+    // Made a texture at another scale (a resized window): the file is read
+    // again for its pixels, rather than the picture kept twice.
+    DecodedPicture d =
+        decode_picture(i, settings.dir, settings.opaque_format, settings.indexed[i] != 0);
+    img.texture.reset();
+    adopt(img, i, d, renderer, form);
+    return img.failed ? nullptr : &img;
+  }
   // Declared first, so that it runs once the decoded pixels are gone.
   struct Made {
     TableDecoder& decoder;
@@ -98,18 +138,40 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
     ~Made() { decoder.made(i); }
   } made{*decoder_, i};
   DecodedPicture d = decoder_->take(i);
+  adopt(img, i, d, renderer, form);
+  return img.failed ? nullptr : &img;
+}
+
+void ImageBank::adopt(Image& img, std::size_t i, DecodedPicture& d, SDL_Renderer* renderer,
+                      Form form) {
   const TableDecoder::Settings& settings = decoder_->settings();
-  if (d.problem.empty() && d.indexed) {
-    const Uint32 format =
-        d.opaque ? settings.opaque_format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    // A window of another scale has its copy made from expanded pixels.
-    if (!prescales(scale)) img.texture = expanded_texture(renderer, *d.indexed, format);
+  if (d.problem.empty() && form == Form::Pixels) {
+    if (d.indexed) {
+      // Kept as read, a quarter of the bytes: its colours are looked up as
+      // it is scaled.
+      img.palette.assign(256, 0);
+      std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> format(
+          SDL_AllocFormat(expanded_format(d.opaque)), SDL_FreeFormat);
+      const SDL_Palette& palette = *d.indexed->format->palette;
+      for (int c = 0; format && c < palette.ncolors && c < 256; ++c)
+        img.palette[static_cast<std::size_t>(c)] =
+            SDL_MapRGBA(format.get(), palette.colors[c].r, palette.colors[c].g, palette.colors[c].b,
+                        palette.colors[c].a);
+      img.pixels = std::move(d.indexed);
+    } else {
+      img.pixels = std::move(d.pixels);
+      img.pixels_source = std::move(d.source);
+    }
+  }
+  if (d.problem.empty() && form == Form::Texture && d.indexed) {
+    const Uint32 format = expanded_format(d.opaque);
+    img.texture = expanded_texture(renderer, *d.indexed, format);
     if (!img.texture) d.pixels = expand(*d.indexed, format);
     if (!img.texture && !d.pixels)
       d.problem =
           "cannot read image " + picture_path(settings.dir, i).string() + ": " + SDL_GetError();
   }
-  if (d.problem.empty() && !img.texture) {
+  if (d.problem.empty() && form == Form::Texture && !img.texture) {
     img.texture.reset(SDL_CreateTextureFromSurface(renderer, d.pixels.get()));
     if (!img.texture)
       d.problem = "cannot make a texture of image " + picture_path(settings.dir, i).string() +
@@ -118,76 +180,76 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, double sca
   if (!d.problem.empty()) {
     std::fprintf(stderr, "keno: %s\n", d.problem.c_str());
     img.failed = true;
-    return nullptr;
+    return;
   }
   // Every blended pixel costs, most of all on the software renderer: opaque
   // images (the backgrounds) are copied unblended, and empty frames (an
   // overlay at rest) are not drawn at all.
-  SDL_SetTextureBlendMode(img.texture.get(), d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (img.texture)
+    SDL_SetTextureBlendMode(img.texture.get(), d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   img.opaque = d.opaque;
   img.empty_frames = std::move(d.empty_frames);
-  // A window of another scale has its copy made from these pixels at once.
-  if (prescales(scale)) {
-    forget_other_scales(scale);
-    make_scaled(img, image, *d.pixels, renderer);
-  }
-  return &img;
 }
 
-bool ImageBank::prescales(double scale) const {
-  return software_ && scale != 1 && scale <= max_prescale;
+Uint32 ImageBank::expanded_format(bool opaque) const {
+  return opaque ? decoder_->settings().opaque_format
+                : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
-void ImageBank::forget_other_scales(double scale) {
-  if (scale == scaled_for_) return;
-  // The window changed size: the copies of the old size go.
-  for (Image& other : images_) {
-    other.scaled.reset();
-    other.scale_failed = false;
-  }
-  scaled_for_ = scale;
+bool ImageBank::scales_parts(double scale) const {
+  return parts_match_ && scale != 1;
 }
 
-void ImageBank::make_scaled(Image& img, int image, SDL_Surface& pixels, SDL_Renderer* renderer) {
-  img.scale_failed = true;  // until it succeeds
-  const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
-  const int fw = std::max(1, static_cast<int>(std::lround(info.width * scaled_for_)));
-  const int fh = std::max(1, static_cast<int>(std::lround(info.height * scaled_for_)));
-  SurfacePtr out(
-      SDL_CreateRGBSurfaceWithFormat(0, fw * info.frames, fh, 32, pixels.format->format));
-  bool ok = out != nullptr;
-  // Frame by frame, so that no frame bleeds into its neighbour.
-  for (int f = 0; ok && f < info.frames; ++f) {
-    const SDL_Rect src{f * info.width, 0, info.width, info.height};
-    SDL_Rect dst{f * fw, 0, fw, fh};
-    ok = SDL_SoftStretchLinear(&pixels, &src, out.get(), &dst) == 0;
-  }
-  if (ok) img.scaled.reset(SDL_CreateTextureFromSurface(renderer, out.get()));
-  if (!img.scaled) return;
-  img.scale_failed = false;
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(img.texture.get(), &mode);
-  SDL_SetTextureBlendMode(img.scaled.get(), mode);
-  img.scaled_w = fw;
-  img.scaled_h = fh;
-}
-
-ImageBank::Image* ImageBank::prescaled(Image& img, int image, double scale,
-                                       SDL_Renderer* renderer) {
-  if (!prescales(scale)) return nullptr;
-  forget_other_scales(scale);
-  if (img.scaled) return &img;
-  if (img.scale_failed) return nullptr;
-  // Made at another scale before: the file is read again to scale from (a
-  // resized window), rather than every picture kept twice.
-  const DecodedPicture d = decode_picture(static_cast<std::size_t>(image), decoder_->settings().dir,
-                                          decoder_->settings().opaque_format);
-  if (!d.problem.empty()) {
-    img.scale_failed = true;
+SDL_Texture* ImageBank::scratch_for(SDL_Renderer* renderer, Uint32 format) {
+  for (Scratch& s : scratch_)
+    if (s.format == format) return s.texture.get();
+  TexturePtr texture(
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, scale_tile, scale_tile));
+  Uint32 made = 0;
+  if (!texture || SDL_QueryTexture(texture.get(), &made, nullptr, nullptr, nullptr) != 0 ||
+      made != format)
     return nullptr;
+  scratch_.push_back({format, std::move(texture)});
+  return scratch_.back().texture.get();
+}
+
+void ImageBank::draw_scaled_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info,
+                                  int frame, const SDL_Rect& dst) {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+  SDL_Rect visible{0, 0, out_w, out_h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&visible, &clip, &visible)) return;
   }
-  make_scaled(img, image, *d.pixels, renderer);
-  return img.scaled ? &img : nullptr;
+  if (!SDL_IntersectRect(&visible, &dst, &visible)) return;
+  const SDL_Surface& pixels = *img.pixels;
+  const bool indexed = !img.palette.empty();
+  const Uint32 format = indexed ? expanded_format(img.opaque) : pixels.format->format;
+  SDL_Texture* scratch = scratch_for(renderer, format);
+  if (!scratch) return;
+  SDL_SetTextureBlendMode(scratch, img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const int bytes = indexed ? 1 : 4;
+  const ScaleSource source{static_cast<const Uint8*>(pixels.pixels) +
+                               static_cast<std::ptrdiff_t>(frame) * info.width * bytes,
+                           pixels.pitch, info.width, info.height,
+                           indexed ? img.palette.data() : nullptr};
+  for (int y = visible.y; y < visible.y + visible.h; y += scale_tile) {
+    for (int x = visible.x; x < visible.x + visible.w; x += scale_tile) {
+      const SDL_Rect tile{x, y, std::min(scale_tile, visible.x + visible.w - x),
+                          std::min(scale_tile, visible.y + visible.h - y)};
+      const SDL_Rect in_scratch{0, 0, tile.w, tile.h};
+      void* out = nullptr;
+      int pitch = 0;
+      // Locking waits for the copies queued from the scratch before.
+      if (SDL_LockTexture(scratch, &in_scratch, &out, &pitch) != 0) return;
+      scale_part(source, dst.w, dst.h, SDL_Rect{tile.x - dst.x, tile.y - dst.y, tile.w, tile.h},
+                 out, pitch, scale_scratch_);
+      SDL_UnlockTexture(scratch);
+      SDL_RenderCopy(renderer, scratch, &in_scratch, &tile);
+    }
+  }
 }
 
 ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, double x, double y,
@@ -199,17 +261,15 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
   if (img.failed || xscale == 0 || yscale == 0) return box;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int f = ((frame % info.frames) + info.frames) % info.frames;
-  if (img.texture && img.empty_frames[static_cast<std::size_t>(f)]) return box;
-  if (xscale == 1 && yscale == 1 && (vp.scale == 1 || img.scaled)) {
-    const int w = vp.scale == 1 ? info.width : img.scaled_w;
-    const int h = vp.scale == 1 ? info.height : img.scaled_h;
-    box.rect = {static_cast<int>(std::lround(vp.x + x * vp.scale)),
-                static_cast<int>(std::lround(vp.y + y * vp.scale)), w, h};
-    box.opaque = img.texture && img.opaque;
+  const bool held = img.texture || img.pixels;
+  if (held && img.empty_frames[static_cast<std::size_t>(f)]) return box;
+  if (xscale == 1 && yscale == 1 && (vp.scale == 1 || scales_parts(vp.scale))) {
+    box.rect = own_size_rect(vp, info, x, y);
+    box.opaque = held && img.opaque;
     return box;
   }
-  // Scaled or mirrored: drawn whole wherever any of it is drawn. One pixel
-  // more on every side covers a prescaled copy made at this paint.
+  // Scaled by the renderer or mirrored: drawn whole wherever any of it is
+  // drawn, with one pixel more on every side for the rounding of its edges.
   const double w = info.width * std::abs(xscale);
   const double h = info.height * std::abs(yscale);
   const double left = xscale < 0 ? x - w : x;
@@ -225,8 +285,7 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
 
 void ImageBank::draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect& dst) {
   if (dst.w <= 0 || dst.h <= 0) return;
-  // At scale 1 nothing is prescaled: the texture is the file's pixels.
-  Image* img = ready(image, renderer, 1);
+  Image* img = ready(image, renderer, Form::Texture);
   if (!img) return;
   SDL_SetTextureScaleMode(img->texture.get(), SDL_ScaleModeLinear);
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
@@ -237,22 +296,17 @@ void ImageBank::draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
                      double y, double xscale, double yscale) {
   if (xscale == 0 || yscale == 0) return;
-  Image* found = ready(image, renderer, vp.scale);
+  const bool own_size = xscale == 1 && yscale == 1;
+  const bool in_parts = own_size && scales_parts(vp.scale);
+  Image* found = ready(image, renderer, in_parts ? Form::Pixels : Form::Texture);
   if (!found) return;
   Image& img = *found;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int f = ((frame % info.frames) + info.frames) % info.frames;
   if (img.empty_frames[static_cast<std::size_t>(f)]) return;
-
-  if (xscale == 1 && yscale == 1) {
-    if (const Image* s = prescaled(img, image, vp.scale, renderer)) {
-      const SDL_Rect src{f * s->scaled_w, 0, s->scaled_w, s->scaled_h};
-      const SDL_Rect dst{static_cast<int>(std::lround(vp.x + x * vp.scale)),
-                         static_cast<int>(std::lround(vp.y + y * vp.scale)), s->scaled_w,
-                         s->scaled_h};
-      SDL_RenderCopy(renderer, s->scaled.get(), &src, &dst);
-      return;
-    }
+  if (in_parts) {
+    draw_scaled_parts(renderer, img, info, f, own_size_rect(vp, info, x, y));
+    return;
   }
 
   const SDL_Rect src{f * info.width, 0, info.width, info.height};
@@ -288,7 +342,8 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
     --at_most;
     Image& img = images_[i];
     const std::uint64_t used = img.last_use;
-    ready(static_cast<int>(i), renderer, scaled_for_ == 0 ? 1 : scaled_for_);
+    ready(static_cast<int>(i), renderer,
+          scales_parts(window_scale_) ? Form::Pixels : Form::Texture);
     img.last_use = used;
   }
 }
@@ -309,6 +364,14 @@ bool ImageBank::idle(const Image& img) const {
   return false;
 }
 
+void ImageBank::release(Image& img) {
+  img.texture.reset();
+  img.pixels.reset();
+  img.pixels_source.reset();
+  img.palette.clear();
+  img.palette.shrink_to_fit();
+}
+
 bool ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_screen) {
   frame_ = frame;
   if (!decoder_ || frame_ == last_check_) return false;
@@ -325,9 +388,8 @@ bool ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_scre
       draw_last_use_ = std::max(draw_last_use_, img.last_use);
   for (std::size_t i = 0; i < images_.size(); ++i) {
     Image& img = images_[i];
-    if (!img.texture || !idle(img)) continue;
-    img.texture.reset();
-    img.scaled.reset();
+    if ((!img.texture && !img.pixels) || !idle(img)) continue;
+    release(img);
     // A draw's picture goes back into the queue ahead, for the next draw.
     decoder_->forget(i, img.residency == Residency::AroundDraw);
     let_go = true;
@@ -352,7 +414,8 @@ void ImageBank::prefetch(const std::vector<int>& images) {
   for (int image : images) {
     if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) continue;
     const Image& img = images_[static_cast<std::size_t>(image)];
-    if (!img.texture && !img.failed) wanted.push_back(static_cast<std::size_t>(image));
+    if (!img.texture && !img.pixels && !img.failed)
+      wanted.push_back(static_cast<std::size_t>(image));
   }
   decoder_->prefetch(wanted);
 }

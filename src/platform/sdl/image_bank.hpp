@@ -15,10 +15,11 @@
 // nothing draws any of them.
 //
 // On SDL's software renderer a scaled copy costs several times a plain one,
-// and a window larger than 960x640 scales every image every frame. There each
-// image is scaled once for the window's scale when first drawn at it, and
-// drawn unscaled from then on (up to `max_prescale`, beyond which the copies
-// would cost more memory than they save time). Opaque images are kept in the
+// and a window of another size than 960x640 would scale every image every
+// frame. There an image drawn at its own size is scaled as it is painted,
+// only the pixels painted (smooth_scale.hpp: the pixels a scaled copy would
+// have, part by part), from its decoded pixels: no scaled copy is held, and
+// a partial paint scales only its areas. Opaque images are kept in the
 // window's own pixel format there, so that copying one is a plain copy.
 #pragma once
 
@@ -29,7 +30,9 @@
 #include <vector>
 
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/picture_file.hpp"
 #include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/smooth_scale.hpp"
 #include "runtime/image_table.hpp"
 
 namespace keno::sdl {
@@ -59,7 +62,7 @@ class ImageBank {
             double xscale, double yscale);
 
   // Frame 0 of image `image` stretched smoothly over `dst` (output pixels):
-  // art made to be drawn scaled up (a screen's surround), never prescaled.
+  // art made to be drawn scaled up (a screen's surround), by the renderer.
   void draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect& dst);
 
   // The output pixels such a draw may touch (empty when it draws nothing), and
@@ -89,10 +92,15 @@ class ImageBank {
   // that none waits for its first draw (call between frames).
   void adopt_decoded(SDL_Renderer* renderer, std::size_t at_most);
 
-  // Whether image `image` is held as a texture now (tests).
+  // The scale of the window (output pixels per logical unit): images
+  // decoded ahead are made ready for it.
+  void set_window_scale(double scale) { window_scale_ = scale; }
+
+  // Whether image `image` is held now, as a texture or as pixels (tests).
   bool holds(int image) const {
-    return image >= 0 && static_cast<std::size_t>(image) < images_.size() &&
-           images_[static_cast<std::size_t>(image)].texture != nullptr;
+    if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return false;
+    const Image& img = images_[static_cast<std::size_t>(image)];
+    return img.texture != nullptr || img.pixels != nullptr;
   }
   // Images about to be drawn for the first time: the helpers decode them
   // before any other, side by side.
@@ -101,7 +109,8 @@ class ImageBank {
   // (benchmarks).
   void finish_decoding();
 
-  static constexpr double max_prescale = 2.0;
+  // The most pixels scaled at once, the size of a scratch texture.
+  static constexpr int scale_tile = 256;
   // Half a second of the game's frames: a draw's pictures are held that long
   // after the show (a player who starts the next draw at once keeps them),
   // and no longer, so that they are gone before the next screen's pictures
@@ -112,32 +121,45 @@ class ImageBank {
 
  private:
   struct Image {
-    TexturePtr texture;
+    TexturePtr texture;              // drawn by the renderer (at scale 1, scaled, stretched)
+    SurfacePtr pixels;               // scaled as painted, part by part
+    SurfacePtr pixels_source;        // holds what `pixels` shows, where it only shows it
+    std::vector<Uint32> palette;     // of `pixels` when it is a palette picture
     std::vector<char> empty_frames;  // wholly transparent: nothing to draw
     bool opaque = false;             // every pixel opaque, copied unblended
     keno::Residency residency = keno::Residency::Always;
-    bool failed = false;             // could not be decoded: draws nothing
-    std::uint64_t last_use = 0;      // the last frame that drew it
-    TexturePtr scaled;               // at scaled_for_, made when first needed
-    int scaled_w = 0, scaled_h = 0;  // of one frame
-    bool scale_failed = false;
+    bool failed = false;         // could not be decoded: draws nothing
+    std::uint64_t last_use = 0;  // the last frame that drew it
   };
+  enum class Form { Texture, Pixels };
 
-  // The image's texture, decoded now if no helper has done it; at a `scale`
-  // that prescales, its scaled copy is made from the same pixels.
-  Image* ready(int image, SDL_Renderer* renderer, double scale);
-  bool prescales(double scale) const;
+  // The image held in `form`, decoded now if no helper has done it.
+  Image* ready(int image, SDL_Renderer* renderer, Form form);
+  void adopt(Image& img, std::size_t i, DecodedPicture& d, SDL_Renderer* renderer, Form form);
+  // Whether images drawn at their own size at this scale are scaled as painted.
+  bool scales_parts(double scale) const;
+  // The 32-bit format a palette picture's colours are expanded into.
+  Uint32 expanded_format(bool opaque) const;
+  void draw_scaled_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info, int frame,
+                         const SDL_Rect& dst);
+  SDL_Texture* scratch_for(SDL_Renderer* renderer, Uint32 format);
   bool idle(const Image& img) const;
-  void forget_other_scales(double scale);
-  void make_scaled(Image& img, int image, SDL_Surface& pixels, SDL_Renderer* renderer);
-  Image* prescaled(Image& img, int image, double scale, SDL_Renderer* renderer);
+  void release(Image& img);
 
   std::vector<Image> images_;  // by image-table index
   std::unique_ptr<TableDecoder> decoder_;
   bool checks_pending_ = false;       // of the last load, not yet taken
   SDL_Renderer* renderer_ = nullptr;  // of the last load
   bool software_ = false;
-  double scaled_for_ = 0;
+  bool parts_match_ = false;  // smooth_scale gives SDL's pixels here
+  double window_scale_ = 1;
+  // What a part is scaled into before it is copied, by pixel format.
+  struct Scratch {
+    Uint32 format;
+    TexturePtr texture;
+  };
+  std::vector<Scratch> scratch_;
+  ScaleScratch scale_scratch_;
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame pictures were last let go at
   bool draw_on_ = false;

@@ -461,6 +461,7 @@ void Painter::forget_kept_areas() {
 
 void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                            bool whole) {
+  images_.set_window_scale(vp.scale);
   // A picture not decoded yet (a screen's, as the screen is entered) is
   // decoded by a helper while the boxes are found (the texts rasterised).
   prefetch(frame);

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <random>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/sdl/sdl_handles.hpp"
 
@@ -57,72 +62,119 @@ Tap tap_of(const Axis& a, int i) {
           static_cast<int>(static_cast<Uint32>(fp) >> (16 - precision)) & (one - 1)};
 }
 
-// A pixel's bytes 0 and 2 (or 1 and 3) as two 16-bit lanes: a blend of two
-// such with weights that sum to 128 stays within its lanes.
-constexpr Uint32 even_bytes(Uint32 p) {
-  return p & 0x00FF00FFu;
-}
-constexpr Uint32 odd_bytes(Uint32 p) {
-  return (p >> 8) & 0x00FF00FFu;
-}
-// Two 16-bit lanes spread to 32 bits each, room for the second blend.
-constexpr std::uint64_t widen(Uint32 lanes) {
-  return (lanes & 0xFFFFu) | (static_cast<std::uint64_t>(lanes >> 16) << 32);
+Uint32 source_pixel(const Uint8* row, int x) {
+  Uint32 p;
+  std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+  return p;
 }
 
-Uint32 source_pixel(const ScaleSource& s, const Uint8* row, int x) {
-  if (s.palette) return s.palette[row[x]];
-  Uint32 p;
-  std::copy_n(row + static_cast<std::ptrdiff_t>(x) * 4, 4, reinterpret_cast<Uint8*>(&p));
-  return p;
+// `columns` 32-bit source pixels from `row0` and `row1` blended, weight
+// w1/128 to the second: four 16-bit sums a pixel (at most 255 * 128, so they
+// fit), one column more than asked repeating the last, so that every pixel
+// has a right neighbour.
+void blend_rows(const Uint8* row0, const Uint8* row1, int columns, int w1, std::int16_t* sums) {
+  const int w0 = one - w1;
+  int c = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k0 = _mm_set1_epi16(static_cast<short>(w0));
+  const __m128i k1 = _mm_set1_epi16(static_cast<short>(w1));
+  for (; c + 4 <= columns; c += 4) {
+    const auto at = static_cast<std::ptrdiff_t>(c) * 4;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + at));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), k0),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), k1));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), k0),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), k1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * c), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * c + 8), hi);
+  }
+#endif
+  for (; c < columns; ++c) {
+    const Uint32 a = source_pixel(row0, c), b = source_pixel(row1, c);
+    for (int ch = 0; ch < 4; ++ch)
+      sums[4 * c + ch] =
+          static_cast<std::int16_t>(((a >> (8 * ch)) & 0xFF) * w0 + ((b >> (8 * ch)) & 0xFF) * w1);
+  }
+  std::copy_n(sums + 4 * (columns - 1), 4, sums + 4 * columns);
+}
+
+// Pixels of the part's row from the sums of neighbouring columns: at
+// `taps` (the left column's first sum), `weights` ((128 - f) | f << 16, f
+// the right one's weight).
+void blend_columns(const std::int16_t* sums, const std::uint32_t* taps,
+                   const std::uint32_t* weights, int n, Uint32* to) {
+  constexpr int shift = 2 * precision;
+  int x = 0;
+#if defined(__SSE2__)
+  for (; x + 2 <= n; x += 2) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + taps[x]));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + taps[x + 1]));
+    const __m128i s0 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v0, _mm_srli_si128(v0, 8)),
+                                                     _mm_set1_epi32(static_cast<int>(weights[x]))),
+                                      shift);
+    const __m128i s1 =
+        _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v1, _mm_srli_si128(v1, 8)),
+                                      _mm_set1_epi32(static_cast<int>(weights[x + 1]))),
+                       shift);
+    const __m128i packed = _mm_packs_epi32(s0, s1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(packed, packed));
+  }
+#endif
+  for (; x < n; ++x) {
+    const std::int16_t* s = sums + taps[x];
+    const auto f0 = static_cast<int>(weights[x] & 0xFFFF), f1 = static_cast<int>(weights[x] >> 16);
+    Uint32 p = 0;
+    for (int ch = 0; ch < 4; ++ch)
+      p |= static_cast<Uint32>((s[ch] * f0 + s[ch + 4] * f1) >> shift) << (8 * ch);
+    to[x] = p;
+  }
 }
 
 }  // namespace
 
 void scale_part(const ScaleSource& source, int out_w, int out_h, const SDL_Rect& part, void* out,
-                int out_pitch, std::vector<std::uint64_t>& scratch) {
+                int out_pitch, ScaleScratch& scratch) {
   if (part.w <= 0 || part.h <= 0 || source.w <= 0 || source.h <= 0) return;
   const Axis across = axis_of(source.w, out_w);
   const Axis down = axis_of(source.h, out_h);
-  const int next = source.w > 1 ? 1 : 0;
   // The part's columns blend source columns first..last only.
   const int first = tap_of(across, part.x).first;
-  const int last = tap_of(across, part.x + part.w - 1).first + next;
-  const auto columns = static_cast<std::size_t>(last - first + 1);
-  // Per column of the part its tap; per source column its vertical blend.
-  scratch.resize(static_cast<std::size_t>(part.w) + 2 * columns);
-  std::uint64_t* taps = scratch.data();
-  std::uint64_t* even = taps + part.w;
-  std::uint64_t* odd = even + columns;
+  const int last = std::min(tap_of(across, part.x + part.w - 1).first + 1, source.w - 1);
+  const int columns = last - first + 1;
+  // Per column of the part its tap: its left source column and the weights.
+  scratch.taps.resize(static_cast<std::size_t>(part.w));
+  scratch.weights.resize(static_cast<std::size_t>(part.w));
   for (int x = 0; x < part.w; ++x) {
     const Tap t = tap_of(across, part.x + x);
-    taps[x] =
-        static_cast<std::uint64_t>(t.first - first) | (static_cast<std::uint64_t>(t.weight) << 32);
+    scratch.taps[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(4 * (t.first - first));
+    scratch.weights[static_cast<std::size_t>(x)] =
+        static_cast<std::uint32_t>(one - t.weight) | (static_cast<std::uint32_t>(t.weight) << 16);
   }
+  scratch.sums.resize(4 * static_cast<std::size_t>(columns + 1) + 8);
+  std::int16_t* sums = scratch.sums.data();
+  if (source.palette) scratch.rows.resize(2 * static_cast<std::size_t>(columns));
   const auto* pixels = static_cast<const Uint8*>(source.pixels);
   for (int y = 0; y < part.h; ++y) {
     const Tap t = tap_of(down, part.y + y);
     const Uint8* row0 = pixels + static_cast<std::ptrdiff_t>(t.first) * source.pitch;
     const Uint8* row1 = source.h > 1 ? row0 + source.pitch : row0;
-    const auto w1 = static_cast<Uint32>(t.weight), w0 = one - w1;
-    for (std::size_t c = 0; c < columns; ++c) {
-      const int x = first + static_cast<int>(c);
-      const Uint32 a = source_pixel(source, row0, x), b = source_pixel(source, row1, x);
-      even[c] = widen(even_bytes(a) * w0 + even_bytes(b) * w1);
-      odd[c] = widen(odd_bytes(a) * w0 + odd_bytes(b) * w1);
+    if (source.palette) {
+      Uint32* expanded = scratch.rows.data();
+      for (int c = 0; c < columns; ++c) {
+        expanded[c] = source.palette[row0[first + c]];
+        expanded[columns + c] = source.palette[row1[first + c]];
+      }
+      blend_rows(reinterpret_cast<const Uint8*>(expanded),
+                 reinterpret_cast<const Uint8*>(expanded + columns), columns, t.weight, sums);
+    } else {
+      const auto at = static_cast<std::ptrdiff_t>(first) * 4;
+      blend_rows(row0 + at, row1 + at, columns, t.weight, sums);
     }
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
-                                         static_cast<std::ptrdiff_t>(y) * out_pitch);
-    for (int x = 0; x < part.w; ++x) {
-      const auto c = static_cast<std::size_t>(taps[x] & 0xFFFFFFFFu);
-      const auto f1 = taps[x] >> 32, f0 = one - f1;
-      const std::uint64_t e = even[c] * f0 + even[c + next] * f1;
-      const std::uint64_t o = odd[c] * f0 + odd[c + next] * f1;
-      constexpr int shift = 2 * precision;
-      to[x] = static_cast<Uint32>(((e >> shift) & 0xFFu) | (((o >> shift) & 0xFFu) << 8) |
-                                  (((e >> (32 + shift)) & 0xFFu) << 16) |
-                                  (((o >> (32 + shift)) & 0xFFu) << 24));
-    }
+    blend_columns(sums, scratch.taps.data(), scratch.weights.data(), part.w,
+                  reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
+                                            static_cast<std::ptrdiff_t>(y) * out_pitch));
   }
 }
 
@@ -136,7 +188,7 @@ bool scale_part_matches_sdl() {
     constexpr std::array<Case, 5> cases{
         {{13, 7, 26, 14}, {9, 6, 36, 24}, {17, 11, 29, 20}, {20, 12, 15, 9}, {3, 2, 7, 5}}};
     std::mt19937 random(7);
-    std::vector<std::uint64_t> scratch;
+    ScaleScratch scratch;
     for (const Case& c : cases) {
       SurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888));
       SurfacePtr dst(

@@ -21,11 +21,17 @@ struct ScaleSource {
   const Uint32* palette = nullptr;
 };
 
+// Room reused from call to call.
+struct ScaleScratch {
+  std::vector<std::uint32_t> taps, weights;
+  std::vector<std::int16_t> sums;
+  std::vector<Uint32> rows;  // a palette picture's two rows, expanded
+};
+
 // Pixels `part` (inside out_w x out_h) of `source` scaled to out_w x out_h,
-// written at `out`, rows `out_pitch` bytes apart. `scratch` is reused from
-// call to call.
+// written at `out`, rows `out_pitch` bytes apart.
 void scale_part(const ScaleSource& source, int out_w, int out_h, const SDL_Rect& part, void* out,
-                int out_pitch, std::vector<std::uint64_t>& scratch);
+                int out_pitch, ScaleScratch& scratch);
 
 // Whether scale_part gives SDL_SoftStretchLinear's very pixels with the SDL
 // this runs on (its vector code rounds once, its plain C code twice): tried

@@ -73,7 +73,7 @@ TEST_P(SmoothScale, EveryPartIsThatPartOfTheWholeAsSdlScalesIt) {
       {static_cast<Uint8*>(strip->pixels) + c.w * 4, strip->pitch, c.w, c.h, nullptr},
       {static_cast<Uint8*>(indexed->pixels) + c.w, indexed->pitch, c.w, c.h, palette.data()}};
   const SDL_Surface* expected[] = {whole.get(), whole_indexed.get()};
-  std::vector<std::uint64_t> scratch;
+  keno::sdl::ScaleScratch scratch;
   for (int s = 0; s < 2; ++s) {
     for (const SDL_Rect& part : parts_of(c.out_w, c.out_h, random)) {
       std::vector<Uint32> got(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
