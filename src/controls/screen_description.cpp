@@ -425,7 +425,9 @@ std::string spoken(std::string line) {
 
 Announcer::Seen Announcer::look(Context& ctx) {
   const GameState& s = ctx.game.state;
-  const World& w = ctx.world;
+  World& w = ctx.world;
+  if (keys_.world != &w)
+    keys_ = {&w, w.key("Crown"), w.key("Additional"), w.key("AdTransparent"), w.key("AdSpinner")};
   Seen seen;
   seen.screen = w.screen();
   seen.z = s.z;
@@ -435,10 +437,10 @@ Announcer::Seen Announcer::look(Context& ctx) {
   seen.marked = s.marked;
   seen.credit = s.credit;
   if (seen.screen == play_screen) {
-    seen.crown = w.exists("Crown");
-    seen.offer = w.exists("Additional");
-    seen.ad_break = w.exists("AdTransparent");
-    seen.ad_summary = seen.ad_break && !w.exists("AdSpinner");
+    seen.crown = w.count(keys_.crown) > 0;
+    seen.offer = w.count(keys_.offer) > 0;
+    seen.ad_break = w.count(keys_.ad_break) > 0;
+    seen.ad_summary = seen.ad_break && w.count(keys_.ad_spinner) == 0;
   }
   seen.save_problem = save_notice_text(ctx);
   return seen;

@@ -122,7 +122,13 @@ class Announcer {
     bool crown = false, offer = false, ad_summary = false, ad_break = false;
     std::string save_problem;
   };
-  static Seen look(Context& ctx);
+  Seen look(Context& ctx);
+  // What look() asks the world of every frame, twice, looked up by name once.
+  struct Keys {
+    const World* world = nullptr;
+    World::Key crown, offer, ad_break, ad_spinner;
+  };
+  Keys keys_;
   void say(std::string text);
   void compare(Context& ctx, const Seen& was, const Seen& now);
 

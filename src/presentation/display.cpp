@@ -174,25 +174,22 @@ void draw_play_display(Context& ctx, Canvas& canvas) {
 }
 
 std::optional<Rect> DisplayReads::area(std::string_view kind_or_name) {
-  const Object* o = world_ ? world_->find(kind_or_name) : nullptr;
+  if (!world_) {
+    areas_.push_back({{}, std::nullopt});
+    return std::nullopt;
+  }
+  const World::Key key = world_->key(kind_or_name);
+  const Object* o = world_->find(key);
   std::optional<Rect> found;
   if (o) found = o->area();
-  areas_.push_back({kind_or_name, found});
+  areas_.push_back({key, found});
   return found;
 }
 
 bool DisplayReads::unchanged() const {
-  for (const Field& f : fields_) {
-    // Copies of a known size, which the compiler makes plain loads.
-    std::uint64_t now = 0;
-    if (f.size == sizeof(std::uint64_t))
-      std::memcpy(&now, f.at, sizeof(std::uint64_t));
-    else
-      std::memcpy(&now, f.at, sizeof(std::uint32_t));
-    if (now != f.bits) return false;
-  }
+  if (!same(narrow_) || !same(wide_)) return false;
   for (const Area& a : areas_) {
-    const Object* o = world_ ? world_->find(a.kind_or_name) : nullptr;
+    const Object* o = world_ ? world_->find(a.key) : nullptr;
     if (o == nullptr ? a.area.has_value() : !a.area || !same_bits(o->area(), *a.area)) return false;
   }
   return true;

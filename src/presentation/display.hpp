@@ -21,7 +21,7 @@ struct GameState;
 // of what it reads: read the same, it reads the same next and draws the same.
 class DisplayReads {
  public:
-  explicit DisplayReads(const GameState& state, const World* world = nullptr)
+  explicit DisplayReads(const GameState& state, World* world = nullptr)
       : state_(state), world_(world) {}
 
   template <class T>
@@ -37,25 +37,46 @@ class DisplayReads {
   bool unchanged() const;
 
  private:
+  // Each place once (a drawing may read one twice, which finds the same),
+  // by its size: the comparison of every frame is then a plain load each.
   template <class T>
   void note(const T* at, T value) {
     static_assert(sizeof(T) == sizeof(std::uint32_t) || sizeof(T) == sizeof(std::uint64_t));
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof value);
-    fields_.push_back({at, static_cast<std::uint8_t>(sizeof value), bits});
+    if constexpr (sizeof(T) == sizeof(std::uint32_t))
+      note_in(narrow_, at, value);
+    else
+      note_in(wide_, at, value);
   }
-  struct Field {
+  template <class Bits>
+  struct Place {
     const void* at;
-    std::uint8_t size;
-    std::uint64_t bits;  // money compared by its bits: -0 is not 0
+    Bits bits;  // money compared by its bits: -0 is not 0
   };
+  template <class Bits, class T>
+  static void note_in(std::vector<Place<Bits>>& places, const T* at, T value) {
+    for (const Place<Bits>& p : places)
+      if (p.at == at) return;
+    Bits bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    places.push_back({at, bits});
+  }
+  template <class Bits>
+  static bool same(const std::vector<Place<Bits>>& places) {
+    for (const Place<Bits>& p : places) {
+      Bits now;
+      std::memcpy(&now, p.at, sizeof now);
+      if (now != p.bits) return false;
+    }
+    return true;
+  }
   struct Area {
-    std::string_view kind_or_name;
+    World::Key key;  // looked up by name once, as it was read
     std::optional<Rect> area;
   };
   const GameState& state_;
-  const World* world_;
-  std::vector<Field> fields_;
+  World* world_;
+  std::vector<Place<std::uint32_t>> narrow_;
+  std::vector<Place<std::uint64_t>> wide_;
   std::vector<Area> areas_;
 };
 

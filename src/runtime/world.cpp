@@ -584,6 +584,20 @@ World::Key World::key(std::string_view kind_or_name) {
   return key;
 }
 
+Object* World::find(Key key) const {
+  const std::string& name = impl_->census_names[key.index_];
+  if (impl_->plain) return impl_->find_plainly(name);
+  WorldImpl::Census& entry = impl_->census[key.index_];
+  if (entry.count == 0) return nullptr;
+  if (entry.first) return entry.first;
+  for (const auto& o : impl_->objects)
+    if (o->alive_ && (o->kind_ == name || o->name_ == name)) {
+      entry.first = o.get();
+      return entry.first;
+    }
+  return nullptr;
+}
+
 int World::count(Key key) const {
   if (impl_->plain) return impl_->count_plainly(impl_->census_names[key.index_]);
   return impl_->census[key.index_].count;

@@ -282,6 +282,7 @@ class World {
   };
   Key key(std::string_view kind_or_name);
   int count(Key key) const;
+  Object* find(Key key) const;
   template <class F>
   void for_each(std::string_view kind_or_name, F&& f) const {
     for (const auto& o : objects())
