@@ -118,12 +118,13 @@ struct WorldImpl {
   // array a frame tells that none of them need an update.
   struct Watch {
     const int* values;
-    Phase phase;                                // the phase its objects rest from
     std::vector<int> seen;                      // as compared last
     std::vector<std::vector<Object*>> resting;  // by index
     std::size_t resting_count = 0;
   };
-  std::vector<Watch> watches;
+  // By the phase their objects rest from.
+  std::array<std::vector<Watch>, 2> watches;
+  std::vector<Watch>& watches_of(Phase phase) { return watches[static_cast<std::size_t>(phase)]; }
   std::vector<Object*> woken;
   // The update phase's place in `updating` and its end (the objects created
   // by an update join the list but not the phase), kept as objects woken
@@ -372,13 +373,13 @@ void WorldImpl::note_animated(Object& object) {
 void WorldImpl::note_resting(Object& object, Phase phase, std::span<const int> values,
                              std::size_t index) {
   if (plain) return;
-  auto w = std::find_if(watches.begin(), watches.end(), [&](const Watch& watch) {
-    return watch.values == values.data() && watch.phase == phase;
-  });
-  if (w == watches.end()) {
-    watches.push_back({values.data(), phase, std::vector<int>(values.begin(), values.end()),
-                       std::vector<std::vector<Object*>>(values.size()), 0});
-    w = watches.end() - 1;
+  std::vector<Watch>& of_phase = watches_of(phase);
+  auto w = std::find_if(of_phase.begin(), of_phase.end(),
+                        [&](const Watch& watch) { return watch.values == values.data(); });
+  if (w == of_phase.end()) {
+    of_phase.push_back({values.data(), std::vector<int>(values.begin(), values.end()),
+                        std::vector<std::vector<Object*>>(values.size()), 0});
+    w = of_phase.end() - 1;
   } else if (w->resting_count == 0 || w->seen.size() < values.size()) {
     // Not compared while nothing rested on it.
     w->seen.assign(values.begin(), values.end());
@@ -414,8 +415,8 @@ static void for_each_change(const int* now, const int* seen, std::size_t size, F
 
 void WorldImpl::wake_resting(Phase phase) {
   const std::uint8_t bit = rest_bit(phase);
-  for (Watch& w : watches) {
-    if (w.resting_count == 0 || w.phase != phase) continue;
+  for (Watch& w : watches_of(phase)) {
+    if (w.resting_count == 0) continue;
     const std::size_t size = w.seen.size();
     if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
     for_each_change(w.values, w.seen.data(), size, [&](std::size_t i) {
@@ -467,8 +468,8 @@ void WorldImpl::insert_asker(Object& object) {
 }
 
 void WorldImpl::unwatch(Object& object, Phase phase) {
-  for (Watch& w : watches) {
-    if (w.phase != phase || w.resting_count == 0) continue;
+  for (Watch& w : watches_of(phase)) {
+    if (w.resting_count == 0) continue;
     for (auto& at_index : w.resting) {
       const std::size_t before = at_index.size();
       std::erase(at_index, &object);
@@ -511,8 +512,8 @@ void WorldImpl::wake(Object& object) {
 void WorldImpl::check_resting(Phase phase) {
   if (!handler_ran) return;
   const std::uint8_t bit = rest_bit(phase);
-  for (Watch& w : watches) {
-    if (w.phase != phase || w.resting_count == 0) continue;
+  for (Watch& w : watches_of(phase)) {
+    if (w.resting_count == 0) continue;
     const std::size_t size = w.seen.size();
     if (std::memcmp(w.values, w.seen.data(), size * sizeof(int)) == 0) continue;
     for_each_change(w.values, w.seen.data(), size, [&](std::size_t i) {
@@ -669,14 +670,15 @@ void WorldImpl::collect_garbage() {
   std::erase_if(timed, [](const Object* o) { return !o->alive_; });
   std::erase_if(updating, [](const Object* o) { return !o->alive_; });
   std::erase_if(touchable, [](const Object* o) { return !o->alive_; });
-  for (Watch& w : watches) {
-    if (w.resting_count == 0) continue;
-    for (auto& at_index : w.resting) {
-      const std::size_t before = at_index.size();
-      std::erase_if(at_index, [](const Object* o) { return !o->alive_; });
-      w.resting_count -= before - at_index.size();
+  for (auto& of_phase : watches)
+    for (Watch& w : of_phase) {
+      if (w.resting_count == 0) continue;
+      for (auto& at_index : w.resting) {
+        const std::size_t before = at_index.size();
+        std::erase_if(at_index, [](const Object* o) { return !o->alive_; });
+        w.resting_count -= before - at_index.size();
+      }
     }
-  }
   std::erase_if(overlap_askers, [](const OverlapAsker& a) { return !a.object->alive_; });
   for (OverlapGroup& group : overlap_groups)
     std::erase_if(group.targets, [](const Object* o) { return !o->alive_; });
