@@ -49,13 +49,13 @@ def read_table():
     """Name -> (frames, width, height), parsed from the C++ image table."""
     text = (ROOT / "src" / "runtime" / "image_table.cpp").read_text()
     table = {}
-    # An entry may end with its residency (Residency::Screen, ...).
+    # An entry may end with its residency (Residency::Screen, ...) and more.
     for name, frames, w, h in re.findall(
-            r'\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)(?:,\s*Residency::\w+)?\}', text):
+            r'\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)(?:,\s*[\w:]+)*\}', text):
         table[name] = (int(frames), int(w), int(h))
     for family, var in (("cell", "cell_names"), ("ball", "ball_names")):
         m = re.search(r"for \(const auto& name : %s\) table.push_back\(\{name, (\d+), (\d+), (\d+)"
-                      r"(?:, Residency::\w+)?\}\)" % var, text)
+                      r"(?:, [\w:]+)*\}\)" % var, text)
         if not m:
             sys.exit("image table: no %s family" % family)
         for k in range(1, 81):

@@ -8,6 +8,8 @@
 namespace keno {
 namespace {
 
+constexpr bool title = true;
+
 // The numbered families (cell1..cell80, ball1..ball80) are built once on first
 // use so the table stays one place that lists every image.
 std::vector<ImageInfo> build_table() {
@@ -23,7 +25,7 @@ std::vector<ImageInfo> build_table() {
   }();
   std::vector<ImageInfo> table = {
       // Backgrounds of the three screens.
-      {"bg_title", 1, 960, 640, Residency::Screen},
+      {"bg_title", 1, 960, 640, Residency::Screen, title},
       {"bg_help", 1, 960, 640, Residency::Screen},
       {"bg_play", 1, 960, 640, Residency::Screen},
       // Play screen.
@@ -64,17 +66,17 @@ std::vector<ImageInfo> build_table() {
       {"adcontinue", 1, 240, 48, Residency::Screen},
       {"adspinner", 12, 64, 64, Residency::Screen},
       // Title and help screens.
-      {"info", 1, 200, 60, Residency::Screen},
-      {"play", 1, 200, 60, Residency::Screen},
+      {"info", 1, 200, 60, Residency::Screen, title},
+      {"play", 1, 200, 60, Residency::Screen, title},
       {"return", 1, 200, 60, Residency::Screen},
-      {"bonustext", 8, 400, 60, Residency::Screen},
-      {"de1", 2, 100, 64, Residency::Screen},
-      {"de2", 2, 100, 64, Residency::Screen},
-      {"de5", 2, 100, 64, Residency::Screen},
-      {"de10", 2, 100, 64, Residency::Screen},
-      {"de25", 2, 100, 64, Residency::Screen},
-      {"de50", 2, 100, 64, Residency::Screen},
-      {"de100", 2, 100, 64, Residency::Screen},
+      {"bonustext", 8, 400, 60, Residency::Screen, title},
+      {"de1", 2, 100, 64, Residency::Screen, title},
+      {"de2", 2, 100, 64, Residency::Screen, title},
+      {"de5", 2, 100, 64, Residency::Screen, title},
+      {"de10", 2, 100, 64, Residency::Screen, title},
+      {"de25", 2, 100, 64, Residency::Screen, title},
+      {"de50", 2, 100, 64, Residency::Screen, title},
+      {"de100", 2, 100, 64, Residency::Screen, title},
       // The stats screen and its way in from the help screen.
       {"bg_stats", 1, 960, 640, Residency::Screen},
       {"stats", 1, 200, 60, Residency::Screen},
@@ -82,7 +84,7 @@ std::vector<ImageInfo> build_table() {
       {"pagenext", 2, 200, 60, Residency::Screen},
       // Each screen's backdrop as it goes on beyond the 960 x 640 (see
       // surrounds()), at a quarter of its size.
-      {"surround_title", 1, 390, 320, Residency::Screen},
+      {"surround_title", 1, 390, 320, Residency::Screen, title},
       {"surround_panel", 1, 390, 320, Residency::Screen},
       {"surround_play", 1, 390, 320, Residency::Screen},
   };
@@ -100,6 +102,28 @@ const std::vector<ImageInfo>& table() {
 
 std::span<const ImageInfo> image_table() {
   return table();
+}
+
+namespace {
+
+std::vector<int> images_where(bool on_title) {
+  std::vector<int> found;
+  const auto& t = table();
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].title == on_title) found.push_back(static_cast<int>(i));
+  return found;
+}
+
+}  // namespace
+
+std::span<const int> title_images() {
+  static const std::vector<int> found = images_where(true);
+  return found;
+}
+
+std::span<const int> later_images() {
+  static const std::vector<int> found = images_where(false);
+  return found;
 }
 
 std::span<const Surround> surrounds() {

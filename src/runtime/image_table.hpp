@@ -28,7 +28,16 @@ struct ImageInfo {
   int width;
   int height;
   Residency residency = Residency::Always;
+  // Drawn on the title screen, the launch's first: a host that gets the
+  // pictures in parts (a web page over a slow line) gets these first and
+  // the others while the title shows.
+  bool title = false;
 };
+
+// The images of the table that the title screen draws (`title`), and the
+// others, by index into image_table().
+std::span<const int> title_images();
+std::span<const int> later_images();
 
 std::span<const ImageInfo> image_table();
 

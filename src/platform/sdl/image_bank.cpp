@@ -38,6 +38,8 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   // The helpers go first: they write into the decoder's own slots only.
   decoder_.reset();
   images_ = std::move(other.images_);
+  to_come_ = std::move(other.to_come_);
+  dir_ = std::move(other.dir_);
   decoder_ = std::move(other.decoder_);
   checks_pending_ = other.checks_pending_;
   renderer_ = other.renderer_;
@@ -57,6 +59,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
                      std::vector<std::string>& problems) {
   decoder_.reset();
   renderer_ = renderer;
+  dir_ = image_dir;
   const auto table = keno::image_table();
   images_.clear();
   images_.resize(table.size());
@@ -90,7 +93,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
     // A palette picture is expanded into its texture as that is made: its
     // decoded pixels are a byte each, not four, until then.
     settings.indexed[i] = software_;
-    if (residency == Residency::Always) ahead.push_back(i);
+    if (residency == Residency::Always && !to_come(static_cast<int>(i))) ahead.push_back(i);
   }
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
   draw_on_ = false;
@@ -107,7 +110,7 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, Form form)
   const auto i = static_cast<std::size_t>(image);
   Image& img = images_[i];
   img.last_use = frame_;
-  if (img.failed) return nullptr;
+  if (img.failed || to_come(image)) return nullptr;
   if (form == Form::Texture ? img.texture != nullptr : img.pixels != nullptr) return &img;
   const TableDecoder::Settings& settings = decoder_->settings();
   if (form == Form::Texture && img.pixels) {
@@ -258,7 +261,7 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) return box;
   Image& img = images_[static_cast<std::size_t>(image)];
   img.last_use = frame_;
-  if (img.failed || xscale == 0 || yscale == 0) return box;
+  if (img.failed || to_come(image) || xscale == 0 || yscale == 0) return box;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int f = ((frame % info.frames) + info.frames) % info.frames;
   const bool held = img.texture || img.pixels;
@@ -402,17 +405,42 @@ void ImageBank::finish_checks(std::vector<std::string>& problems) {
   checks_pending_ = false;
   std::vector<std::string> checks = decoder_->take_checks();
   for (std::size_t i = 0; i < checks.size() && i < images_.size(); ++i) {
-    if (checks[i].empty()) continue;
+    // Not there yet, as expected: checked as they arrive.
+    if (checks[i].empty() || to_come(static_cast<int>(i))) continue;
     problems.push_back(std::move(checks[i]));
     images_[i].failed = true;
   }
+}
+
+void ImageBank::expect_later(std::span<const int> images) {
+  to_come_.assign(keno::image_table().size(), 0);
+  for (int image : images)
+    if (image >= 0 && static_cast<std::size_t>(image) < to_come_.size())
+      to_come_[static_cast<std::size_t>(image)] = 1;
+}
+
+void ImageBank::arrived(std::vector<std::string>& problems) {
+  std::vector<std::size_t> ahead;
+  for (std::size_t i = 0; i < to_come_.size() && i < images_.size(); ++i) {
+    if (!to_come_[i]) continue;
+    to_come_[i] = 0;
+    std::string problem = check_picture_file(picture_path(dir_, i), info_of(i));
+    if (!problem.empty()) {
+      problems.push_back(std::move(problem));
+      images_[i].failed = true;
+    } else if (images_[i].residency == Residency::Always) {
+      ahead.push_back(i);
+    }
+  }
+  to_come_.clear();
+  if (decoder_ && !ahead.empty()) decoder_->decode_ahead(ahead);
 }
 
 void ImageBank::prefetch(const std::vector<int>& images) {
   if (!decoder_) return;
   std::vector<std::size_t> wanted;
   for (int image : images) {
-    if (image < 0 || static_cast<std::size_t>(image) >= images_.size()) continue;
+    if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || to_come(image)) continue;
     const Image& img = images_[static_cast<std::size_t>(image)];
     if (!img.texture && !img.pixels && !img.failed)
       wanted.push_back(static_cast<std::size_t>(image));

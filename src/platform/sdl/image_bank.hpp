@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,20 @@ class ImageBank {
             std::vector<std::string>& problems);
   // Waits for the checks of the last load and adds their messages.
   void finish_checks(std::vector<std::string>& problems);
+
+  // Images whose files come after the launch (a web page downloads them
+  // while its first screen shows). Until arrived() they are not checked, not
+  // decoded and draw as nothing; a host that must not show a frame without
+  // them asks to_come(). Call before load(); later loads keep them so.
+  void expect_later(std::span<const int> images);
+  // Their files are there now: their headers are checked (what is wrong
+  // goes to `problems`, and that image draws as nothing) and they are
+  // decoded as the others are.
+  void arrived(std::vector<std::string>& problems);
+  bool to_come(int image) const {
+    return image >= 0 && static_cast<std::size_t>(image) < to_come_.size() &&
+           to_come_[static_cast<std::size_t>(image)] != 0;
+  }
 
   // Frame `frame` (wrapped to the strip) with its top-left corner at logical
   // (x, y); a negative scale mirrors the image about that corner.
@@ -147,6 +162,8 @@ class ImageBank {
   void release(Image& img);
 
   std::vector<Image> images_;  // by image-table index
+  std::vector<char> to_come_;  // by image-table index: its file comes later
+  std::filesystem::path dir_;  // of the last load
   std::unique_ptr<TableDecoder> decoder_;
   bool checks_pending_ = false;       // of the last load, not yet taken
   SDL_Renderer* renderer_ = nullptr;  // of the last load

@@ -144,6 +144,18 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
   forget_kept_areas();
 }
 
+bool Painter::awaits(const DisplayList& frame) const {
+  for (const DrawCommand& command : frame.commands()) {
+    const auto* draw = std::get_if<ImageDraw>(&command);
+    if (!draw) continue;
+    if (images_.to_come(draw->image)) return true;
+    if (draw->image >= 0 && static_cast<std::size_t>(draw->image) < surround_by_image_.size() &&
+        images_.to_come(surround_by_image_[static_cast<std::size_t>(draw->image)].art))
+      return true;
+  }
+  return false;
+}
+
 void Painter::prefetch(const DisplayList& frame) {
   std::vector<int> wanted;
   for (const DrawCommand& command : frame.commands()) {

@@ -48,6 +48,10 @@ class Painter {
   void reload(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
               std::vector<std::string>& problems);
 
+  // Whether painting the frame needs a picture whose file has not come yet
+  // (ImageBank::expect_later): itself, or the surround of its backdrop.
+  bool awaits(const DisplayList& frame) const;
+
   // The frame's images not decoded yet are decoded side by side before it is
   // painted (the first frame: they are its launch's longest wait).
   void prefetch(const DisplayList& frame);

@@ -1,6 +1,7 @@
 // Why the app is paused: nothing of it is on screen. The window is hidden or
-// minimised, the app was sent to the background (as on a phone), or an ad
-// network's interstitial covers the page; any of them can hold at once, and
+// minimised, the app was sent to the background (as on a phone), an ad
+// network's interstitial covers the page, or the next frame needs pictures
+// that are still downloading; any of them can hold at once, and
 // the game runs again only when none is left. Losing the
 // keyboard focus is no reason: a window on screen keeps playing, and a window
 // that gets a click or a touch is on screen whatever its events said before
@@ -12,7 +13,7 @@ namespace keno::sdl {
 
 class PauseState {
  public:
-  enum Reason : unsigned { Background = 1, Hidden = 2, Advert = 4 };
+  enum Reason : unsigned { Background = 1, Hidden = 2, Advert = 4, Arriving = 8 };
 
   // Sets or clears a reason; true when that changes whether the app is paused.
   bool set(Reason reason, bool on) {

@@ -136,6 +136,7 @@ bool SdlGame::init() {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (options_.later_pictures) painter_.images().expect_later(keno::later_images());
   painter_.load(renderer_.get(), options_.asset_dir, problems,
                 !software_ && options_.window_keeps_picture && options_.window_keeps_picture());
   if (!problems.empty()) return incomplete_files(problems);
@@ -226,6 +227,10 @@ bool SdlGame::iterate() {
   const double elapsed = now - last_time_;
   last_time_ = now;
 
+  // The held frame first, as it would have been shown; the game goes on
+  // from it at the next iteration.
+  if (resume_if_arrived()) return true;
+
   if (paused()) {
     // Nothing runs and nothing is drawn until the app is on screen again.
     if (options_.pace) SDL_WaitEventTimeout(nullptr, 250);
@@ -249,7 +254,7 @@ bool SdlGame::iterate() {
   }
   if (quit_) return false;
 
-  if (dirty_ || changed_) present();
+  if (dirty_ || changed_) present_or_hold();
   if (options_.pace) {
     // Rounded up: waking a little late costs nothing (the clock keeps the
     // time), spinning through the last fraction of a millisecond costs a core.
@@ -260,6 +265,7 @@ bool SdlGame::iterate() {
 }
 
 void SdlGame::run_frames(int count) {
+  resume_if_arrived();
   if (options_.present_each_frame && count > 1) {
     for (int i = 0; i < count; ++i) run_frames(1);
     return;
@@ -284,7 +290,37 @@ void SdlGame::run_frames(int count) {
   // and to let go of what has not been on screen for a while.
   painter_.images().adopt_decoded(renderer_.get(), ImageBank::adopt_at_once);
   painter_.let_go_idle(app_->world().frame_number(), frame_);
-  if (options_.present_each_frame && changed_) present();
+  if (options_.present_each_frame && changed_) present_or_hold();
+}
+
+void SdlGame::present_or_hold() {
+  if (holding_) return;
+  if (!painter_.awaits(frame_)) {
+    present();
+    return;
+  }
+  // Never a screen drawn without its pictures: the game stops on this frame
+  // (its sounds with it) until they are there, as when paused.
+  holding_ = true;
+  set_paused(PauseState::Arriving, true);
+  if (options_.on_hold) options_.on_hold(true);
+}
+
+bool SdlGame::resume_if_arrived() {
+  if (!holding_ || painter_.awaits(frame_)) return false;
+  holding_ = false;
+  // Owing nothing for the wait, as after any pause.
+  set_paused(PauseState::Arriving, false);
+  if (options_.on_hold) options_.on_hold(false);
+  if (paused()) return false;
+  present();
+  return true;
+}
+
+void SdlGame::pictures_arrived() {
+  std::vector<std::string> problems;
+  painter_.images().arrived(problems);
+  for (const std::string& p : problems) report(p);
 }
 
 void SdlGame::handle_event(const SDL_Event& event) {

@@ -77,6 +77,13 @@ struct Options {
   // (`whole`), or only `areas` (in the window's pixels, maybe none); may be
   // null. A web page that shows the picture elsewhere copies just those.
   std::function<void(bool whole, const std::vector<SDL_Rect>& areas)> presented;
+  // The pictures the title screen does not draw come after the launch (a
+  // web page downloads them while the title shows): until
+  // pictures_arrived(), a frame that would draw one is held, not shown, and
+  // the game waits on it as if paused; `on_hold` (may be null) hears when
+  // such a wait begins and ends.
+  bool later_pictures = false;
+  std::function<void(bool)> on_hold;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
 };
@@ -125,6 +132,11 @@ class SdlGame final : public keno::Host {
   // nothing.
   void hold_for_advert(bool on) { set_paused(PauseState::Advert, on); }
   bool overlay_active() const;
+  // The pictures of Options::later_pictures are there now: a frame held for
+  // them is shown at the next iteration, and the game goes on from it.
+  void pictures_arrived();
+  // A frame is held for pictures still to come.
+  bool holding() const { return holding_; }
   // Pictures handed to the window so far (a still screen hands none).
   std::uint64_t presents() const { return presents_; }
   // The painter of the window (benchmarks and tests look at its work).
@@ -155,6 +167,11 @@ class SdlGame final : public keno::Host {
   double now_seconds() const;
   void save_screenshot_to_dir();
   void open_gamepad(int device);
+  // Presents the frame, or holds it while it needs pictures still to come.
+  void present_or_hold();
+  // A frame held for pictures that are there now is presented and the game
+  // let go; true when it was.
+  bool resume_if_arrived();
 
   Options options_;
   bool sdl_ready_ = false;
@@ -182,6 +199,7 @@ class SdlGame final : public keno::Host {
   bool software_ = false;       // the renderer paints into the window's own surface
   std::uint64_t presents_ = 0;
   bool quit_ = false;
+  bool holding_ = false;  // a frame waits for its pictures
   int screenshot_count_ = 0;
   keno::Focus focus_;
   StickLatch stick_;

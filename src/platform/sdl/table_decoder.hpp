@@ -57,6 +57,9 @@ class TableDecoder {
   virtual void made(std::size_t i) = 0;
   // Images wanted soon are decoded before any other, in this order.
   virtual void prefetch(const std::vector<std::size_t>& wanted) = 0;
+  // These are decoded unasked too, after those of `ahead` (their files
+  // came after the launch).
+  virtual void decode_ahead(const std::vector<std::size_t>& more) = 0;
   // Images decoded that nobody has taken yet. Where the scheme decodes
   // between paints, this is where it does so (the bank asks between paints).
   virtual std::vector<std::size_t> finished() = 0;

@@ -35,6 +35,11 @@ class BetweenPaintsDecoder final : public TableDecoder {
   // thread there is, nothing is gained by decoding it any sooner.
   void prefetch(const std::vector<std::size_t>&) override {}
 
+  void decode_ahead(const std::vector<std::size_t>& more) override {
+    for (std::size_t i : more)
+      if (std::find(queue_.begin(), queue_.end(), i) == queue_.end()) queue_.push_back(i);
+  }
+
   // The images ahead are decoded a few at a time, so that the first frame
   // does not wait for all of them (on a phone, a long wait after the
   // download).

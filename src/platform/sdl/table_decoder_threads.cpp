@@ -89,6 +89,19 @@ class ThreadedDecoder final : public TableDecoder {
     taken_changed_.notify_all();
   }
 
+  void decode_ahead(const std::vector<std::size_t>& more) override {
+    {
+      std::lock_guard lock(mutex_);
+      for (std::size_t i : more)
+        if (std::find(queue_.begin(), queue_.end(), i) == queue_.end()) queue_.push_back(i);
+      if (!running_ && !stop_) {
+        if (helper_.joinable()) helper_.join();
+        start_helper();
+      }
+    }
+    taken_changed_.notify_all();
+  }
+
   std::vector<std::size_t> finished() override {
     std::lock_guard lock(mutex_);
     std::vector<std::size_t> list;

@@ -1,0 +1,136 @@
+// The pictures beyond the title screen's, come after the launch (a web
+// page's second download): the title plays without them; a frame that needs
+// one is held, never shown without it, no frame runs and no touch counts
+// meanwhile; once they are there the held frame is shown and the game goes
+// on from it. A picture that never came (or came damaged) is said, draws
+// as nothing, and holds nothing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/sdl/sdl_game.hpp"
+#include "runtime/image_table.hpp"
+#include "support/window_game.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using keno::sdl::SdlGame;
+
+// The source tree's assets, but only the title's pictures among the images
+// (links, not copies); bring() links the others in.
+struct PartialAssets {
+  fs::path dir;
+  PartialAssets() {
+    std::string name = (fs::temp_directory_path() / "keno-later-XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("no folder");
+    dir = name;
+    const fs::path source = KENO_ASSET_DIR;
+    for (const char* sub : {"fonts", "sounds", "ads"})
+      fs::create_directory_symlink(source / sub, dir / sub);
+    fs::create_directory(dir / "images");
+    fs::create_symlink(source / "images" / "icon.png", dir / "images" / "icon.png");
+    for (int i : keno::title_images()) bring(i);
+  }
+  ~PartialAssets() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  void bring(int image) {
+    const std::string file = std::string(keno::image_table()[image].name) + ".png";
+    fs::create_symlink(fs::path(KENO_ASSET_DIR) / "images" / file, dir / "images" / file);
+  }
+};
+
+bool draws(const keno::sdl::DisplayList& frame, std::string_view image) {
+  const int wanted = keno::find_image(image);
+  for (const auto& command : frame.commands())
+    if (const auto* d = std::get_if<keno::ImageDraw>(&command); d && d->image == wanted)
+      return true;
+  return false;
+}
+
+void click(SdlGame& game, const char* name) {
+  std::optional<SDL_Event> e = keno::test::click_on(game, name);
+  ASSERT_TRUE(e) << name;
+  game.handle_event(*e);
+  e->type = SDL_MOUSEBUTTONUP;
+  e->button.state = SDL_RELEASED;
+  game.handle_event(*e);
+}
+
+TEST(LaterPictures, APlayScreenWithoutItsPicturesIsHeldUntilTheyCome) {
+  struct Case {
+    const char* name;
+    const char* never_comes;  // a picture left out of the arrival, or none
+  };
+  for (const Case& c : {Case{"all arrive", nullptr}, Case{"one never comes", "bg_play"}}) {
+    SCOPED_TRACE(c.name);
+    PartialAssets assets;
+    keno::sdl::Options o = keno::test::dummy_window_options();
+    o.asset_dir = assets.dir;
+    o.present_each_frame = true;
+    o.later_pictures = true;
+    std::vector<bool> heard;
+    o.on_hold = [&](bool on) { heard.push_back(on); };
+    auto game = std::make_unique<SdlGame>(o);
+    ASSERT_TRUE(game->init()) << "the title's pictures are enough to start";
+
+    game->run_frames(30);
+    EXPECT_FALSE(game->holding()) << "the title screen needs nothing more";
+    EXPECT_GT(game->presents(), 1U);
+
+    click(*game, "Play");
+    // The touch's frame, then the play screen's first.
+    game->run_frames(2);
+    ASSERT_TRUE(game->holding());
+    EXPECT_TRUE(game->paused());
+    EXPECT_TRUE(game->audio().paused());
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    const std::uint64_t held_at = game->app().world().frame_number();
+    const std::uint64_t presents = game->presents();
+    EXPECT_EQ(game->app().world().screen(), "ClassicRoom");
+    EXPECT_TRUE(draws(game->painter().window_frame(), "bg_title")) << "the title stays on show";
+
+    // Nothing runs and no touch counts while held.
+    click(*game, "HomeButton");
+    game->run_frames(20);
+    EXPECT_EQ(game->app().world().frame_number(), held_at);
+    EXPECT_EQ(game->presents(), presents);
+
+    // Some arriving is not all of them.
+    for (int i : keno::later_images())
+      if (keno::image_table()[i].name != "bg_play" &&
+          keno::image_table()[i].name != "surround_play")
+        assets.bring(i);
+    game->run_frames(5);
+    EXPECT_TRUE(game->holding());
+
+    for (const char* name : {"bg_play", "surround_play"})
+      if (!c.never_comes || std::string_view(name) != c.never_comes)
+        assets.bring(keno::find_image(name));
+    game->pictures_arrived();
+    game->run_frames(1);
+    EXPECT_FALSE(game->holding());
+    EXPECT_FALSE(game->paused());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(draws(game->painter().window_frame(), "bg_play"));
+    EXPECT_EQ(game->app().world().frame_number(), held_at + 1)
+        << "the game goes on from the held frame";
+    EXPECT_EQ(game->app().world().screen(), "ClassicRoom") << "a touch made while held counted";
+    game->run_frames(30);
+    EXPECT_EQ(game->app().world().frame_number(), held_at + 31);
+    EXPECT_FALSE(game->holding());
+    game->shutdown();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The table's title pictures are the title screen's: a page that downloads
+// them first shows its first screen whole, and downloads no more than that
+// before it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "runtime/image_table.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+using keno::test::Game;
+
+std::set<std::string> title_marked() {
+  std::set<std::string> names;
+  for (int i : keno::title_images()) names.emplace(keno::image_table()[i].name);
+  return names;
+}
+
+// What the title screen draws over a few seconds (the bonus text turns
+// through all its frames), with the art the window shows beside its backdrop.
+std::set<std::string> drawn_on_title(Game& g) {
+  std::set<std::string> drawn;
+  for (int f = 0; f < 5 * keno::testing::Harness::fps; ++f) {
+    for (const keno::testing::ImageShot& shot : g.h.images()) drawn.insert(shot.image);
+    g.h.frame();
+  }
+  for (const keno::Surround& s : keno::surrounds())
+    if (drawn.count(std::string(s.backdrop))) drawn.emplace(s.art);
+  return drawn;
+}
+
+TEST(TitleImages, AreWhatTheTitleScreenDraws) {
+  struct Case {
+    const char* name;
+    const char* save;
+  };
+  // A fresh game, and one whose save chose another denomination and theme.
+  for (const Case& c :
+       {Case{"fresh", ""},
+        Case{"saved", "[prefs]\ndenom=25\nmusic=0\ntheme=2\n[fakemoney]\ncredit=250\n"}}) {
+    SCOPED_TRACE(c.name);
+    Game g(c.save);
+    g.h.launch();
+    ASSERT_EQ(g.h.screen(), "GameStart");
+    EXPECT_EQ(drawn_on_title(g), title_marked());
+  }
+}
+
+TEST(TitleImages, TheTwoListsShareTheTable) {
+  const auto title = keno::title_images();
+  const auto later = keno::later_images();
+  EXPECT_EQ(title.size() + later.size(), keno::image_table().size());
+  std::set<int> all(title.begin(), title.end());
+  all.insert(later.begin(), later.end());
+  EXPECT_EQ(all.size(), keno::image_table().size());
+  for (int i : later) EXPECT_FALSE(keno::image_table()[i].title) << keno::image_table()[i].name;
+}
+
+}  // namespace
