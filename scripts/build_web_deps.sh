@@ -86,10 +86,15 @@ rm -rf "$KENO_WEB_PREFIX"
 mkdir -p "$KENO_WEB_PREFIX"
 
 # Optimised for size: the page is downloaded by phones, and the game spends
-# well under a millisecond of each frame in this code.
+# well under a millisecond of each frame in this code. As bitcode (-flto),
+# so that the page's link drops what the game never calls across the
+# libraries' own boundaries too.
+size_flags="-Oz -DNDEBUG -flto"
 common=(
   -G Ninja
   -DCMAKE_BUILD_TYPE=MinSizeRel
+  "-DCMAKE_C_FLAGS_MINSIZEREL=$size_flags"
+  "-DCMAKE_CXX_FLAGS_MINSIZEREL=$size_flags"
   -DCMAKE_INSTALL_PREFIX="$KENO_WEB_PREFIX"
   -DCMAKE_PREFIX_PATH="$KENO_WEB_PREFIX"
   -DCMAKE_FIND_ROOT_PATH="$KENO_WEB_PREFIX"
