@@ -169,6 +169,11 @@ for (const encoding of ['br', 'gzip']) {
     const wallMs = Date.now() - wall;
     const bytes = Object.fromEntries(line.bytes);
     const total = Object.values(bytes).reduce((a, b) => a + b, 0);
+    // After the first frame: the other screens' pictures (openGame waited
+    // for them) and the service worker registered once they are in.
+    const afterFirstFrame = Object.entries(bytes)
+      .filter(([url]) => /\/(later\.data|sw\.js)$/.test(new URL(url).pathname))
+      .reduce((sum, [, b]) => sum + b, 0);
 
     // The bar moved with the download, never back, and was full before the game.
     const seen = await page.evaluate(() => window.progressSeen);
@@ -199,6 +204,8 @@ for (const encoding of ['br', 'gzip']) {
         longest_after_first_frame_ms: Math.round(Math.max(0, ...later.map(([, d]) => d))),
       },
       bytes_transferred: total,
+      bytes_before_first_frame: total - afterFirstFrame,
+      bytes_after_first_frame: afterFirstFrame,
       navigation_to_first_frame_ms: Math.round(firstFrame),
       wall_ms: wallMs,
       loader: await page.evaluate(() => kenoLoader.timings()),

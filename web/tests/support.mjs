@@ -190,12 +190,19 @@ export function whenKeptOffline(page) {
   );
 }
 
-// Opens the game and waits for its first frame; resolves to the page's state.
+// Opens the game and waits for its first frame, and for the other screens'
+// pictures, fetched after it, to be in (or to have failed); resolves to the
+// page's state.
 export async function openGame(page, url, query = '') {
   await page.goto(url + query);
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, {
     timeout: 30000,
   });
+  await page.waitForFunction(
+    () => document.body.dataset.state !== 'running' || kenoPage.laterPictures() !== 'fetching',
+    null,
+    { timeout: 30000 },
+  );
   return page.evaluate(() => document.body.dataset.state);
 }
 

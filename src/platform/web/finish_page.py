@@ -11,8 +11,9 @@ emcc) into what a static host serves:
   give every build of the same source another version below, and a returning
   player's service worker would fetch the whole game again for nothing;
 - in index.html, the build: a version (a hash of every file the page loads),
-  the size and SHA-256 of each of the game's files, so that the page can show
-  the real fraction loaded and tell a broken download from a good one;
+  the size and SHA-256 of each of the game's files (those of the first frame
+  under "files", those fetched after it under "later"), so that the page can
+  show the real fraction loaded and tell a broken download from a good one;
 - sw.js, the service worker, from its template, with the same version and
   the list of files it keeps for playing offline;
 - a brotli (.br) and a gzip (.gz) copy of every file they make smaller, for a
@@ -40,8 +41,11 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 # What the page loads to run the game, and what it shows around it. The
-# service worker keeps all of them; the page checks the first three itself.
+# service worker keeps all of them; the page checks the game's files itself:
+# the first three before the first frame, the pictures of the other screens
+# (later.data, see pack_pictures.py) after it.
 GAME_FILES = ["index.js", "index.wasm", "index.data"]
+LATER_FILES = ["later.data"]
 PAGE_FILES = ["index.html", "manifest.webmanifest", "house_ad.png", "favicon.ico",
               "apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
 # Copied from the source tree: (source, name beside the page).
@@ -144,23 +148,28 @@ def main():
     if not BUILD_BLOCK.search(html):
         sys.exit("index.html has no keno-build block (see shell.html)")
 
-    files = {name: (out / name).read_bytes() for name in GAME_FILES}
-    game = {name: {"size": len(data), "sha256": sha256(data)} for name, data in files.items()}
+    def described(names):
+        return {name: {"size": len(data), "sha256": sha256(data)}
+                for name, data in ((n, (out / n).read_bytes()) for n in names)}
+
+    game = described(GAME_FILES)
+    later = described(LATER_FILES)
     # The version covers every file the page loads; index.html counts without
     # its own build block, which holds the version.
     blank = BUILD_BLOCK.sub(r"\1\3", html).encode("utf-8")
     digest = hashlib.sha256()
-    for name in sorted(set(GAME_FILES + PAGE_FILES)):
+    for name in sorted(set(GAME_FILES + LATER_FILES + PAGE_FILES)):
         data = blank if name == "index.html" else (out / name).read_bytes()
         digest.update(name.encode() + b"\0" + sha256(data).encode() + b"\n")
     version = digest.hexdigest()[:16]
 
-    block = json.dumps({"version": version, "files": game}, separators=(",", ":"), sort_keys=True)
+    block = json.dumps({"version": version, "files": game, "later": later}, separators=(",", ":"),
+                       sort_keys=True)
     html = BUILD_BLOCK.sub(lambda m: m.group(1) + block + m.group(3), html)
     html_path.write_text(html, encoding="utf-8")
 
     precache = {}
-    for name in sorted(set(GAME_FILES + PAGE_FILES)):
+    for name in sorted(set(GAME_FILES + LATER_FILES + PAGE_FILES)):
         data = (out / name).read_bytes()
         precache[name] = {"size": len(data), "sha256": sha256(data)}
     sw_template = (args.source / "src/platform/web/sw.js").read_text(encoding="utf-8")

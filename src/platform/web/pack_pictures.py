@@ -1,7 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the game's pictures as the web page's data package holds them.
+"""Writes the game's pictures as the web page downloads them, in two parts.
 
-    pack_pictures.py OUT_FOLDER PICTURE.png ...
+    pack_pictures.py LISTS OUT_FOLDER LATER_FILE PICTURE.png ...
+
+LISTS (written by picture_lists from the image table) says which pictures
+the title screen draws: those go into OUT_FOLDER, which the page's first
+data package holds; the others into LATER_FILE, which the page fetches once
+the first frame is on screen. LATER_FILE is a little-endian 32-bit length,
+that many bytes of JSON ([[name, size], ...]), then the files one after the
+other in that order. Every picture of the table must be given. Beside
+OUT_FOLDER, OUT_FOLDER.stamp changes whenever the folder's pictures do.
 
 The page is served brotli-compressed, and brotli packs a picture's pixel
 rows better than a PNG's own deflate does (finer modelling, and a window over
@@ -18,6 +26,8 @@ Standard library only. Each output is written only when it changes, so the
 page is not linked again for nothing.
 """
 
+import hashlib
+import json
 import struct
 import sys
 import zlib
@@ -63,17 +73,56 @@ def packed(data):
     return b"".join(out)
 
 
+def write_if_changed(dest, data):
+    if not dest.exists() or dest.read_bytes() != data:
+        dest.write_bytes(data)
+
+
+def later_file(pictures):
+    """The second part: its index, then the pictures' bytes."""
+    index = json.dumps([[name, len(data)] for name, data in pictures], separators=(",", ":"))
+    head = index.encode("utf-8")
+    return struct.pack("<I", len(head)) + head + b"".join(data for _, data in pictures)
+
+
+def read_lists(path):
+    """Picture name -> True for the title's, False for the later ones."""
+    where = {}
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        part, _, name = line.partition(" ")
+        if part not in ("title", "later") or not name:
+            sys.exit("%s: not a picture list line: %r" % (path, line))
+        where[name] = part == "title"
+    if not where:
+        sys.exit("%s: no pictures listed" % path)
+    return where
+
+
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    folder = Path(sys.argv[1])
+    where = read_lists(sys.argv[1])
+    folder = Path(sys.argv[2])
     folder.mkdir(parents=True, exist_ok=True)
-    for name in sys.argv[2:]:
-        source = Path(name)
-        data = packed(source.read_bytes())
-        dest = folder / source.name
-        if not dest.exists() or dest.read_bytes() != data:
-            dest.write_bytes(data)
+    sources = {Path(name).stem: Path(name) for name in sys.argv[4:]}
+    missing = sorted(set(where) - set(sources))
+    if missing:
+        sys.exit("no file for the pictures %s" % ", ".join(missing))
+    later = []
+    for name in where:  # the table's order
+        data = packed(sources[name].read_bytes())
+        if where[name]:
+            write_if_changed(folder / sources[name].name, data)
+        else:
+            later.append((sources[name].name, data))
+    # A picture that moved to the later part leaves the first.
+    for old in folder.glob("*.png"):
+        if old.stem not in where or not where[old.stem]:
+            old.unlink()
+    write_if_changed(Path(sys.argv[3]), later_file(later))
+    listing = "".join("%s %s\n" % (p.name, hashlib.sha256(p.read_bytes()).hexdigest())
+                      for p in sorted(folder.glob("*.png")))
+    write_if_changed(Path(str(folder) + ".stamp"), listing.encode("utf-8"))
 
 
 if __name__ == "__main__":

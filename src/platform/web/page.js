@@ -20,8 +20,13 @@
 //   touch device is offered full screen, locked to landscape.
 // - The house interstitial is not in the data package: it is fetched when
 //   the first ad break asks for it.
-// - Once the game runs, the service worker (sw.js) is registered: it keeps
-//   the page for playing offline. A new build is looked for during the game
+// - The first download holds the title screen's pictures only: the others
+//   (later.data) are fetched as soon as the first frame is on screen, checked
+//   as the first files were, and put in the game's file system. A screen
+//   that needs one before then waits (the game holds its frame) behind the
+//   progress bar, which follows that download.
+// - Once the game runs and its pictures are in, the service worker (sw.js)
+//   is registered: it keeps the page for playing offline. A new build is looked for during the game
 //   too, so that it is ready by the next launch.
 // - A hidden tab pauses the game and suspends its sound.
 
@@ -447,8 +452,10 @@ var kenoPage = (function () {
     });
   }
 
+  var registering = false;
   function keepForOffline() {
-    if (!('serviceWorker' in navigator)) return;
+    if (registering || !('serviceWorker' in navigator)) return;
+    registering = true;
     navigator.serviceWorker.register('sw.js').then(
       function (reg) {
         registration = reg;
@@ -459,6 +466,56 @@ var kenoPage = (function () {
         console.warn('keno: this page cannot be kept for offline play:', e);
       },
     );
+  }
+
+  // --- the other screens' pictures ------------------------------------------
+
+  var IMAGE_DIR = '/assets/images'; // where web_main.cpp's game reads them
+  var later = 'none'; // then 'fetching', 'in' or 'failed'
+  var held = false; // the game holds a frame for them
+
+  // later.data: a 32-bit little-endian length, that much JSON ([[name,
+  // size], ...]), then the pictures in that order (pack_pictures.py).
+  function unpackPictures(buffer) {
+    var headLength = new DataView(buffer).getUint32(0, true);
+    var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headLength)));
+    var at = 4 + headLength;
+    FS.mkdirTree(IMAGE_DIR);
+    index.forEach(function (entry) {
+      if (at + entry[1] > buffer.byteLength) throw new Error('later.data ends inside ' + entry[0]);
+      FS.writeFile(IMAGE_DIR + '/' + entry[0], new Uint8Array(buffer, at, entry[1]));
+      at += entry[1];
+    });
+  }
+
+  function fetchLaterPictures() {
+    later = 'fetching';
+    kenoLoader
+      .fetchLater()
+      .then(function (got) {
+        unpackPictures(got['later.data']);
+        later = 'in';
+        timings.laterIn = performance.now();
+        Module._keno_web_pictures_arrived();
+        keepForOffline();
+      })
+      .catch(function (e) {
+        later = 'failed';
+        console.warn('keno: the other screens\u2019 pictures did not come:', (e && e.detail) || e);
+        // Asked for again when a screen needs them; said if that fails too.
+        if (held) kenoLoader.fail((e && e.kind) || 'network', e && e.detail);
+      });
+  }
+
+  function holding(on) {
+    held = on;
+    if (!on) {
+      if (document.body.getAttribute('data-state') === 'loading') setState('running');
+      return;
+    }
+    setState('loading');
+    kenoLoader.showProgress();
+    if (later === 'failed') fetchLaterPictures();
   }
 
   // --- the house interstitial ---------------------------------------------
@@ -536,8 +593,9 @@ var kenoPage = (function () {
       updateAround();
       kenoAccess.start();
       followVisibility();
-      keepForOffline();
+      fetchLaterPictures();
     },
+    holding: holding,
     screen: function (name) {
       screenName = name;
       if (name === TITLE_SCREEN) dropGuard();
@@ -590,6 +648,10 @@ var kenoPage = (function () {
     },
     startedAt: function () {
       return startedAt;
+    },
+    // 'fetching', 'in' or 'failed': the other screens' pictures.
+    laterPictures: function () {
+      return later;
     },
     version: function () {
       return kenoLoader.build().version;

@@ -12,6 +12,10 @@
 # they are linked by path.
 
 find_package(SDL2 2.0.20 REQUIRED CONFIG)
+# The game's code as bitcode too, like the libraries' (build_web_deps.sh):
+# the page's link then optimises it with them as one program, for size.
+target_compile_options(keno_flags INTERFACE -flto)
+target_link_options(keno_flags INTERFACE -flto)
 cmake_path(GET SDL2_DIR PARENT_PATH _keno_web_lib_cmake)
 cmake_path(GET _keno_web_lib_cmake PARENT_PATH _keno_web_lib)
 cmake_path(GET _keno_web_lib PARENT_PATH KENO_WEB_PREFIX)
@@ -48,33 +52,49 @@ set_target_properties(keno_web PROPERTIES
   SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 
-# The data package holds what the game loads at start, and only that: the
-# images of the image table, the fonts and the sounds. The licences go beside
-# the page, the house interstitial is fetched when the first ad break asks
-# for it, and the window icon is the desktop's (see finish_page.py).
+# The data package holds what the game needs for its first frame, and only
+# that: the title screen's pictures, the fonts and the sounds. The table's
+# other pictures are in later.data, which the page fetches once the first
+# frame is on screen (a frame that needs one of them before it has come is
+# held: Options::later_pictures). The licences go beside the page, the house
+# interstitial is fetched when the first ad break asks for it, and the
+# window icon is the desktop's (see finish_page.py).
 file(GLOB _images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/images/*.png)
 list(FILTER _images EXCLUDE REGEX "/icon\\.png$")
 file(GLOB _fonts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/fonts/*.ttf)
 file(GLOB _sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.ogg
      ${PROJECT_SOURCE_DIR}/assets/sounds/*.wav)
-# The pictures go in as pack_pictures.py writes them (the same pixels, packed
-# for the package's brotli).
-set(_web_pictures ${PROJECT_BINARY_DIR}/web-pictures)
-set(_packed_images)
-set(_preload)
-foreach(_file ${_images})
-  cmake_path(GET _file FILENAME _name)
-  list(APPEND _packed_images ${_web_pictures}/${_name})
-  list(APPEND _preload "SHELL:--preload-file ${_web_pictures}/${_name}@/assets/images/${_name}")
-endforeach()
-find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
-add_custom_command(OUTPUT ${_packed_images}
-  COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
-          ${_web_pictures} ${_images}
-  DEPENDS ${_images} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+# Which pictures are the title's comes from the image table itself, through
+# a tool built from it and run under node (plainly: the emulator emscripten's
+# toolchain names asks for an option today's node refuses).
+add_executable(keno_picture_lists ${_web}/picture_lists.cpp)
+target_link_libraries(keno_picture_lists PRIVATE keno_runtime keno_flags)
+# Compiled as it loads: the async path of this emscripten fetch()es the
+# file, which node cannot do by path.
+target_link_options(keno_picture_lists PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+                    -sWASM_ASYNC_COMPILATION=0)
+find_program(KENO_NODE NAMES node nodejs REQUIRED)
+set(_picture_lists ${PROJECT_BINARY_DIR}/picture_lists.txt)
+add_custom_command(OUTPUT ${_picture_lists}
+  COMMAND ${KENO_NODE} $<TARGET_FILE:keno_picture_lists> ${_picture_lists}
+  DEPENDS keno_picture_lists
   VERBATIM)
-add_custom_target(keno_web_pictures DEPENDS ${_packed_images})
+# The pictures go in as pack_pictures.py writes them (the same pixels, packed
+# for the packages' brotli): the title's into a folder the first package
+# holds whole, the others into later.data.
+set(_web_pictures ${PROJECT_BINARY_DIR}/web-pictures)
+set(_later ${PROJECT_BINARY_DIR}/web/later.data)
+find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
+# The stamp changes with the folder's pictures: the page is linked again then.
+add_custom_command(OUTPUT ${_later} ${_web_pictures}.stamp
+  COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+          ${_picture_lists} ${_web_pictures} ${_later} ${_images}
+  DEPENDS ${_images} ${_picture_lists} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+  VERBATIM)
+add_custom_target(keno_web_pictures DEPENDS ${_later})
 add_dependencies(keno_web keno_web_pictures)
+set(_preload "SHELL:--preload-file ${_web_pictures}@/assets/images")
+set(_packed_images ${_later} ${_web_pictures}.stamp)
 foreach(_file ${_fonts} ${_sounds})
   cmake_path(RELATIVE_PATH _file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE _rel)
   list(APPEND _preload "SHELL:--preload-file ${_file}@/${_rel}")
@@ -110,7 +130,7 @@ target_link_options(keno_web PRIVATE
   # linker drops them. (Their names start with '$', which CMake cannot pass
   # through to the shell unharmed: they are read from a file.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json
-  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
+  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_pictures_arrived,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
 # What a static host serves: the page finished with its manifest, icons,

@@ -145,6 +145,12 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   return json.c_str();
 }
 
+// The pictures of the other screens are in the file system now (page.js
+// fetched and checked later.data after the first frame).
+EMSCRIPTEN_KEEPALIVE void keno_web_pictures_arrived() {
+  if (game && !game->quitting()) game->pictures_arrived();
+}
+
 // The ad network's advert covers the page, or has gone (ad_network.js, from
 // its beforeAd and afterAd): the game is held meanwhile. The only way in for
 // the network: it reaches neither the game's state nor its files.
@@ -252,6 +258,17 @@ int main() {
   options.presented = [](bool whole, const std::vector<SDL_Rect>& areas) {
     EM_ASM({ kenoPicture.presented($0 != 0, $1, $2); }, whole ? 1 : 0, areas.data(),
            static_cast<int>(areas.size()));
+  };
+  // Only the title screen's pictures came with the first frame's download;
+  // the page fetches the others while the title shows and says when they are
+  // in. A frame that needs one before then waits, with the page's progress
+  // bar over it.
+  options.later_pictures = true;
+  options.on_hold = [](bool on) {
+    if (on)
+      EM_ASM(kenoPage.holding(true));
+    else
+      EM_ASM(kenoPage.holding(false));
   };
   options.wrap_storage = [](std::unique_ptr<keno::IniFile> file) -> std::unique_ptr<keno::IniFile> {
     return std::make_unique<keno::web::SyncedStorage>(std::move(file), persist_save_dir);
