@@ -239,6 +239,11 @@ bool SdlGame::iterate() {
 
   if (overlay_active()) {
     was_modal_ = true;
+    // The game stands still under an ad, its last frame shown: what that
+    // frame does not show goes all the same (a draw's pictures, with the ad
+    // come right after its show).
+    ++covered_frames_;
+    painter_.let_go_idle(shown_frames(), frame_);
     present();
     if (options_.pace) SDL_Delay(static_cast<Uint32>(clock_.tick() * 1000));
     return true;
@@ -289,7 +294,7 @@ void SdlGame::run_frames(int count) {
   // Between frames there is time to make textures of what was decoded ahead,
   // and to let go of what has not been on screen for a while.
   painter_.images().adopt_decoded(renderer_.get(), ImageBank::adopt_at_once);
-  painter_.let_go_idle(app_->world().frame_number(), frame_);
+  painter_.let_go_idle(shown_frames(), frame_);
   if (options_.present_each_frame && changed_) present_or_hold();
 }
 

@@ -193,6 +193,10 @@ class SdlGame final : public keno::Host {
   double last_time_ = 0;
   PauseState pause_;
   bool was_modal_ = false;
+  // Frames an overlay held the window, the game's frames standing still: with
+  // those the game ran, the frames pictures and texts are idle by.
+  std::uint64_t covered_frames_ = 0;
+  std::uint64_t shown_frames() const { return app_->world().frame_number() + covered_frames_; }
   bool dirty_ = true;           // the whole window is to be painted again
   bool changed_ = false;        // the game drew a frame unlike the one on screen
   bool overlay_shown_ = false;  // the last present had an overlay over the game
