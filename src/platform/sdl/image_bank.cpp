@@ -51,7 +51,6 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   last_check_ = other.last_check_;
   draw_on_ = other.draw_on_;
   draw_ended_ = other.draw_ended_;
-  draw_last_use_ = other.draw_last_use_;
   return *this;
 }
 
@@ -98,7 +97,6 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
   draw_on_ = false;
   draw_ended_ = 0;
-  draw_last_use_ = 0;
   decoder_->start_checks();
   checks_pending_ = true;
   // Where they are done at once, their messages come at once.
@@ -362,7 +360,7 @@ bool ImageBank::idle(const Image& img) const {
     case Residency::Screen:
       return img.last_use != frame_;
     case Residency::AroundDraw:
-      return !draw_on_ && frame_ - std::max(draw_last_use_, draw_ended_) > idle_frames;
+      return !draw_on_ && frame_ - std::max(img.last_use, draw_ended_) > idle_frames;
   }
   return false;
 }
@@ -383,12 +381,6 @@ bool ImageBank::let_go_idle(std::uint64_t frame, const std::vector<int>& on_scre
   for (int image : on_screen)
     if (image >= 0 && static_cast<std::size_t>(image) < images_.size())
       images_[static_cast<std::size_t>(image)].last_use = frame_;
-  // A draw's pictures go together, once none is drawn: one that ends its part
-  // in the show early (the rays) would otherwise be decoded again at the next
-  // draw, its pixels held twice beside all the others.
-  for (const Image& img : images_)
-    if (img.residency == Residency::AroundDraw)
-      draw_last_use_ = std::max(draw_last_use_, img.last_use);
   for (std::size_t i = 0; i < images_.size(); ++i) {
     Image& img = images_[i];
     if ((!img.texture && !img.pixels) || !idle(img)) continue;

@@ -11,8 +11,8 @@
 // painted or not: before the next screen's is read, so that two are never
 // held. A draw's pictures (the win show's, the result marker's) are decoded
 // ahead once the game says a draw begins, seconds before any result, the
-// largest first, and let go together `idle_frames` after it ends once
-// nothing draws any of them.
+// largest first, and each let go `idle_frames` after the draw ended once
+// nothing draws it.
 //
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window of another size than 960x640 would scale every image every
@@ -180,8 +180,7 @@ class ImageBank {
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame pictures were last let go at
   bool draw_on_ = false;
-  std::uint64_t draw_ended_ = 0;     // the frame the last draw ended
-  std::uint64_t draw_last_use_ = 0;  // the last frame that drew any of a draw's pictures
+  std::uint64_t draw_ended_ = 0;  // the frame the last draw ended
 };
 
 }  // namespace keno::sdl
