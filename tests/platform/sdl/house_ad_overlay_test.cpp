@@ -4,6 +4,7 @@
 // surface 1200 x 640 (the game's area 960 x 640 in the middle, bars beside it),
 // with a clock the test moves by hand.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -259,6 +260,30 @@ TEST(InterstitialFileDecoder, ReadsTheHouseAdAndRefusesWhatIsNotAnImage) {
   }
   EXPECT_FALSE(decode(broken));
   std::filesystem::remove(broken);
+}
+
+// A palette picture (the house ad is one) is looked up straight into its
+// bytes: they are those of SDL's own conversion, byte for byte.
+TEST(InterstitialFileDecoder, GivesTheBytesOfSdlsOwnConversion) {
+  const auto file = source_dir / "assets/ads/house_ad.png";
+  const auto ad = keno::sdl::interstitial_file_decoder()(file);
+  ASSERT_TRUE(ad);
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->format->palette) << "the house ad is no longer a palette picture";
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_TRUE(rgba);
+  std::size_t differ = 0;
+  for (int y = 0; y < rgba->h; ++y)
+    for (std::size_t x = 0; x < static_cast<std::size_t>(rgba->w) * 4; ++x)
+      differ +=
+          static_cast<const Uint8*>(
+              rgba->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch) +
+                            x] !=
+          ad->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4 + x];
+  SDL_FreeSurface(rgba);
+  EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace
