@@ -45,7 +45,7 @@ STATS="touch:HomeButton frames:30 touch:Info frames:30 touch:Stats frames:300 to
   touch:Play frames:30 set:bet=5 set:speedpick=3 $MARKS"
 SESSION="frames:60 touch:Play frames:30 set:bet=5 set:speedpick=3 $MARKS $WIN $LOSS $BIG $STATS
   $EXTRA $WIN $STATS $BIG $LOSS $EXTRA $STATS $WIN $BIG frames:600 $STATS"
-for size in 960x640 1920x1280; do
+for size in 960x640 1920x1280 3840x2560; do
   echo "== Peak RSS of a long session, every frame presented, window $size"
   # shellcheck disable=SC2086
   /usr/bin/time -v "$B/keno_shot" --present --window "$size" $SESSION 2>&1 >/dev/null |
@@ -60,10 +60,15 @@ median "$B/bench/keno_window_bench" --benchmark_filter='BM_ChangedFrame'
 "$HERE/instructions.sh" "$B/bench/keno_window_bench" BM_ChangedFrame changed_frame 1
 
 echo "== The longest frame on entering the help and the play screen"
-median "$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreen'
+median "$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreen/'
 
 echo "== The longest frame entering each screen, windows of 960 and 1920 pixels wide"
-"$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreenIn' 2>/dev/null | grep "^BM_"
+"$B/bench/keno_window_bench" --benchmark_filter='BM_EnterScreenIn/' 2>/dev/null | grep "^BM_"
+
+echo "== Large windows under Xvfb: entries and a game's frames at 960, 1920 and 3840 wide"
+"$HERE/large_windows.sh" "$B"
+echo "== A screen's picture scaled smoothly to 1920 and 3840 wide, part by part"
+"$B/bench/keno_window_bench" --benchmark_filter='BM_ScaleScreenPicture' 2>/dev/null | grep "^BM_"
 
 echo "== The longest frame of a game from its start to its win show"
 median "$B/bench/keno_window_bench" --benchmark_filter='BM_WinShowStart'

@@ -187,6 +187,14 @@ void BM_ChangedFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMicrosecond);
 
+// Starts the game. Xvfb now and then refuses one of the many connections a
+// run of games opens one after the other ("x11 not available"): tried again.
+bool start(SdlGame& game) {
+  for (int attempt = 0; attempt < 3; ++attempt)
+    if (game.init()) return true;
+  return false;
+}
+
 // The longest of the frames (update, paint, present) that touch `button`
 // and follow it, in seconds: the frame that asks for the screen, the one
 // that enters it and a few after.
@@ -248,7 +256,7 @@ void enter_screen_in(benchmark::State& st, bool hidden) {
     o.window_w = static_cast<int>(st.range(1));
     o.window_h = o.window_w * 2 / 3;
     SdlGame game(o);
-    if (!game.init()) {
+    if (!start(game)) {
       st.SkipWithError("the game did not start");
       return;
     }
@@ -303,7 +311,7 @@ void BM_GameFramesInShownWindow(benchmark::State& st) {
     o.window_w = static_cast<int>(st.range(0));
     o.window_h = o.window_w * 2 / 3;
     SdlGame game(o);
-    if (!game.init()) {
+    if (!start(game)) {
       st.SkipWithError("the game did not start");
       return;
     }

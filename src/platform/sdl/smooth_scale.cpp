@@ -100,31 +100,39 @@ void blend_rows(const Uint8* row0, const Uint8* row1, int columns, int w1, std::
   std::copy_n(sums + 4 * (columns - 1), 4, sums + 4 * columns);
 }
 
-// Pixels of the part's row from the sums of neighbouring columns: at
-// `taps` (the left column's first sum), `weights` ((128 - f) | f << 16, f
-// the right one's weight).
-void blend_columns(const std::int16_t* sums, const std::uint32_t* taps,
-                   const std::uint32_t* weights, int n, Uint32* to) {
+// Pixels of the part's row from the sums of neighbouring columns: pixel x
+// blends source columns taps[x] and taps[x] + 1, with the weights at
+// weights[4 * x] ((128 - f) | f << 16, f the right one's weight, four times
+// over). `pairs` is room for the sums of each column beside its neighbour's.
+void blend_columns(const std::int16_t* sums, int columns, const std::uint32_t* taps,
+                   const std::uint32_t* weights, int n, std::int16_t* pairs, Uint32* to) {
   constexpr int shift = 2 * precision;
   int x = 0;
 #if defined(__SSE2__)
+  // Each channel's two sums side by side, once per source column however
+  // many pixels blend them.
+  for (int c = 0; c < columns; ++c) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * c),
+                     _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)));
+  }
+  const auto blend = [&](int at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 8 * taps[at]));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * at));
+    return _mm_srli_epi32(_mm_madd_epi16(v, w), shift);
+  };
   for (; x + 2 <= n; x += 2) {
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + taps[x]));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + taps[x + 1]));
-    const __m128i s0 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v0, _mm_srli_si128(v0, 8)),
-                                                     _mm_set1_epi32(static_cast<int>(weights[x]))),
-                                      shift);
-    const __m128i s1 =
-        _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v1, _mm_srli_si128(v1, 8)),
-                                      _mm_set1_epi32(static_cast<int>(weights[x + 1]))),
-                       shift);
-    const __m128i packed = _mm_packs_epi32(s0, s1);
+    const __m128i packed = _mm_packs_epi32(blend(x), blend(x + 1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(packed, packed));
   }
+#else
+  (void)columns;
+  (void)pairs;
 #endif
   for (; x < n; ++x) {
-    const std::int16_t* s = sums + taps[x];
-    const auto f0 = static_cast<int>(weights[x] & 0xFFFF), f1 = static_cast<int>(weights[x] >> 16);
+    const std::int16_t* s = sums + 4 * taps[x];
+    const auto f0 = static_cast<int>(weights[4 * x] & 0xFFFF);
+    const auto f1 = static_cast<int>(weights[4 * x] >> 16);
     Uint32 p = 0;
     for (int ch = 0; ch < 4; ++ch)
       p |= static_cast<Uint32>((s[ch] * f0 + s[ch + 4] * f1) >> shift) << (8 * ch);
@@ -145,14 +153,16 @@ void scale_part(const ScaleSource& source, int out_w, int out_h, const SDL_Rect&
   const int columns = last - first + 1;
   // Per column of the part its tap: its left source column and the weights.
   scratch.taps.resize(static_cast<std::size_t>(part.w));
-  scratch.weights.resize(static_cast<std::size_t>(part.w));
+  scratch.weights.resize(4 * static_cast<std::size_t>(part.w));
   for (int x = 0; x < part.w; ++x) {
     const Tap t = tap_of(across, part.x + x);
-    scratch.taps[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(4 * (t.first - first));
-    scratch.weights[static_cast<std::size_t>(x)] =
+    scratch.taps[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(t.first - first);
+    const auto w =
         static_cast<std::uint32_t>(one - t.weight) | (static_cast<std::uint32_t>(t.weight) << 16);
+    std::fill_n(scratch.weights.begin() + 4 * x, 4, w);
   }
   scratch.sums.resize(4 * static_cast<std::size_t>(columns + 1) + 8);
+  scratch.pairs.resize(8 * static_cast<std::size_t>(columns));
   std::int16_t* sums = scratch.sums.data();
   if (source.palette) scratch.rows.resize(2 * static_cast<std::size_t>(columns));
   const auto* pixels = static_cast<const Uint8*>(source.pixels);
@@ -172,7 +182,8 @@ void scale_part(const ScaleSource& source, int out_w, int out_h, const SDL_Rect&
       const auto at = static_cast<std::ptrdiff_t>(first) * 4;
       blend_rows(row0 + at, row1 + at, columns, t.weight, sums);
     }
-    blend_columns(sums, scratch.taps.data(), scratch.weights.data(), part.w,
+    blend_columns(sums, columns, scratch.taps.data(), scratch.weights.data(), part.w,
+                  scratch.pairs.data(),
                   reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
                                             static_cast<std::ptrdiff_t>(y) * out_pitch));
   }

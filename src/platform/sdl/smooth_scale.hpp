@@ -24,7 +24,7 @@ struct ScaleSource {
 // Room reused from call to call.
 struct ScaleScratch {
   std::vector<std::uint32_t> taps, weights;
-  std::vector<std::int16_t> sums;
+  std::vector<std::int16_t> sums, pairs;
   std::vector<Uint32> rows;  // a palette picture's two rows, expanded
 };
 
