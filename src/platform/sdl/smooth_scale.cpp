@@ -104,8 +104,12 @@ void blend_rows(const Uint8* row0, const Uint8* row1, int columns, int w1, std::
 // blends source columns taps[x] and taps[x] + 1, with the weights at
 // weights[4 * x] ((128 - f) | f << 16, f the right one's weight, four times
 // over). `pairs` is room for the sums of each column beside its neighbour's.
+// `twice`: the part's pixels from x = `pair_from` to `pair_to` (exclusive)
+// go two by two over a picture scaled to twice its width, where the pair
+// 2k + 1, 2k + 2 blends columns k and k + 1 by 32 and 96 and by 96 and 32.
 void blend_columns(const std::int16_t* sums, int columns, const std::uint32_t* taps,
-                   const std::uint32_t* weights, int n, std::int16_t* pairs, Uint32* to) {
+                   const std::uint32_t* weights, int n, std::int16_t* pairs, Uint32* to,
+                   int pair_from, int pair_to) {
   constexpr int shift = 2 * precision;
   int x = 0;
 #if defined(__SSE2__)
@@ -121,6 +125,21 @@ void blend_columns(const std::int16_t* sums, int columns, const std::uint32_t* t
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * at));
     return _mm_srli_epi32(_mm_madd_epi16(v, w), shift);
   };
+  if (pair_from < pair_to) {
+    for (; x < pair_from; ++x) {
+      const __m128i s1 = blend(x);
+      const __m128i packed = _mm_packs_epi32(s1, s1);
+      to[x] = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+    }
+    const __m128i first = _mm_set1_epi32((one - 32) | (32 << 16));
+    const __m128i second = _mm_set1_epi32((one - 96) | (96 << 16));
+    for (; x + 2 <= pair_to; x += 2) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 8 * taps[x]));
+      const __m128i packed = _mm_packs_epi32(_mm_srli_epi32(_mm_madd_epi16(v, first), shift),
+                                             _mm_srli_epi32(_mm_madd_epi16(v, second), shift));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(packed, packed));
+    }
+  }
   for (; x + 2 <= n; x += 2) {
     const __m128i packed = _mm_packs_epi32(blend(x), blend(x + 1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(packed, packed));
@@ -128,6 +147,8 @@ void blend_columns(const std::int16_t* sums, int columns, const std::uint32_t* t
 #else
   (void)columns;
   (void)pairs;
+  (void)pair_from;
+  (void)pair_to;
 #endif
   for (; x < n; ++x) {
     const std::int16_t* s = sums + 4 * taps[x];
@@ -161,6 +182,15 @@ void scale_part(const ScaleSource& source, int out_w, int out_h, const SDL_Rect&
         static_cast<std::uint32_t>(one - t.weight) | (static_cast<std::uint32_t>(t.weight) << 16);
     std::fill_n(scratch.weights.begin() + 4 * x, 4, w);
   }
+  // Twice the width: the pixels 1 to out_w - 2 (those between the edges)
+  // pair up from the first odd one.
+  int pair_from = 0, pair_to = 0;
+  if (out_w == 2 * source.w && source.w >= 2) {
+    pair_from = std::max(1, part.x) - part.x;
+    pair_from += (part.x + pair_from) % 2 == 0 ? 1 : 0;
+    pair_to = std::min(part.x + part.w, out_w - 1) - part.x;
+    pair_to = pair_from + std::max(0, pair_to - pair_from) / 2 * 2;
+  }
   scratch.sums.resize(4 * static_cast<std::size_t>(columns + 1) + 8);
   scratch.pairs.resize(8 * static_cast<std::size_t>(columns));
   std::int16_t* sums = scratch.sums.data();
@@ -185,7 +215,8 @@ void scale_part(const ScaleSource& source, int out_w, int out_h, const SDL_Rect&
     blend_columns(sums, columns, scratch.taps.data(), scratch.weights.data(), part.w,
                   scratch.pairs.data(),
                   reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
-                                            static_cast<std::ptrdiff_t>(y) * out_pitch));
+                                            static_cast<std::ptrdiff_t>(y) * out_pitch),
+                  pair_from, pair_to);
   }
 }
 
