@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_game.hpp"
 #include "presentation/win_show.hpp"
 #include "runtime/image_table.hpp"
@@ -368,5 +370,66 @@ TEST_P(WindowPicture, TheBarsShowTheScreensArtGoingOnBeyondThePicture) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
                          ::testing::Values(std::pair{960, 640}, std::pair{1280, 720},
                                            std::pair{1920, 1280}, std::pair{800, 720}));
+
+// In a window of twice the size an image drawn at its own size shows the
+// pixels of SDL's own smooth scaling of it, at its place rounded to a pixel
+// and cut where the window's clip cuts it: an image with see-through pixels
+// over a colour, and a screen's opaque palette picture.
+TEST(LargeWindow, AnImageShowsSdlsSmoothCopyOfItWhereItLies) {
+  keno::sdl::Options o = keno::test::dummy_window_options();
+  o.window_w = 1920;
+  o.window_h = 1280;
+  SdlGame game(o);
+  ASSERT_TRUE(game.init());
+  SDL_Renderer* renderer = SDL_GetRenderer(game.window());
+  const keno::sdl::Viewport vp{0, 0, 1920, 1280, 2.0};
+  struct Case {
+    const char* image;
+    double x, y;
+    SDL_Rect clip;
+  };
+  for (const Case& c :
+       {Case{"play", 10.25, 20.5, {0, 0, 500, 300}}, Case{"play", 3.75, 7.0, {30, 25, 101, 37}},
+        Case{"bg_help", -100.0, -80.0, {0, 0, 500, 300}}}) {
+    const int image = keno::find_image(c.image);
+    ASSERT_GE(image, 0);
+    const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
+    const auto picture_of = [&](const std::function<void()>& draw) {
+      keno::sdl::TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_TARGET, 500, 300));
+      SDL_SetRenderTarget(renderer, target.get());
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderSetClipRect(renderer, &c.clip);
+      draw();
+      std::vector<Uint32> pixels(500 * 300);
+      EXPECT_EQ(
+          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 500 * 4),
+          0);
+      SDL_SetRenderTarget(renderer, nullptr);
+      return pixels;
+    };
+    const std::vector<Uint32> drawn =
+        picture_of([&] { game.painter().images().draw(renderer, vp, image, 0, c.x, c.y, 1, 1); });
+    const std::string path = std::string(KENO_ASSET_DIR) + "/images/" + c.image + ".png";
+    keno::sdl::SurfacePtr file(IMG_Load(path.c_str()));
+    ASSERT_TRUE(file) << path;
+    keno::sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    keno::sdl::SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, 2 * info.width, 2 * info.height,
+                                                                32, SDL_PIXELFORMAT_ARGB8888));
+    const SDL_Rect frame{0, 0, info.width, info.height};
+    ASSERT_EQ(SDL_SoftStretchLinear(argb.get(), &frame, scaled.get(), nullptr), 0);
+    keno::sdl::TexturePtr copy(SDL_CreateTextureFromSurface(renderer, scaled.get()));
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Rect at{static_cast<int>(std::lround(c.x * 2)),
+                      static_cast<int>(std::lround(c.y * 2)), 2 * info.width, 2 * info.height};
+    const std::vector<Uint32> expected =
+        picture_of([&] { SDL_RenderCopy(renderer, copy.get(), nullptr, &at); });
+    int wrong = 0;
+    for (std::size_t k = 0; k < drawn.size(); ++k) wrong += drawn[k] != expected[k];
+    EXPECT_EQ(wrong, 0) << c.image << " at " << c.x << "," << c.y;
+  }
+}
 
 }  // namespace
