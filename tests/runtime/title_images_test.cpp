@@ -1,12 +1,13 @@
-// The table's title pictures are the title screen's: a page that downloads
-// them first shows its first screen whole, and downloads no more than that
-// before it.
+// The table's title pictures are the title screen's, and its title sounds
+// all the title plays: a page that downloads them first shows its first
+// screen whole, and downloads no more than that before it.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "runtime/image_table.hpp"
+#include "runtime/sound_table.hpp"
 #include "support/test_support.hpp"
 
 namespace {
@@ -47,6 +48,30 @@ TEST(TitleImages, AreWhatTheTitleScreenDraws) {
     ASSERT_EQ(g.h.screen(), "GameStart");
     EXPECT_EQ(drawn_on_title(g), title_marked());
   }
+}
+
+// Every touch the title screen answers, each in a game of its own (each
+// leaves the title or changes what it shows).
+TEST(TitleSounds, AreAllTheTitleScreenPlays) {
+  std::set<std::string> title;
+  for (const keno::SoundInfo& s : keno::sound_table())
+    if (s.title) title.emplace(s.name);
+  std::size_t heard_in_all = 0;
+  for (const char* touch : {"Play", "Info", "De1", "De2", "De5", "De10", "De25", "De50", "De100"}) {
+    SCOPED_TRACE(touch);
+    Game g;
+    g.h.launch();
+    g.h.take_sounds();
+    ASSERT_TRUE(g.h.touch(touch));
+    g.h.frame(30);
+    std::vector<std::string> heard = g.h.take_sounds();
+    heard_in_all += heard.size();
+    for (const std::string& sound : heard)
+      if (sound.rfind("stop ", 0) != 0) {
+        EXPECT_TRUE(title.count(sound)) << sound;
+      }
+  }
+  EXPECT_GT(heard_in_all, 0U);
 }
 
 TEST(TitleImages, TheTwoListsShareTheTable) {

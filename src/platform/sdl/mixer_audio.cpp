@@ -1,5 +1,6 @@
 #include "platform/sdl/mixer_audio.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace keno::sdl {
@@ -29,6 +30,7 @@ void MixerAudio::open_device(const std::filesystem::path& sound_dir,
                              std::vector<std::string>& problems) {
   bool all_there = true;
   for (std::size_t i = 0; i < sound_names.size(); ++i) {
+    if (later_[i]) continue;
     files_[i] = find_file(sound_dir, sound_names[i]);
     if (files_[i].empty()) {
       problems.push_back("missing sound " +
@@ -61,6 +63,35 @@ void MixerAudio::open_device(const std::filesystem::path& sound_dir,
   Mix_AllocateChannels(channel_count);
 }
 
+void MixerAudio::expect_later(const std::vector<std::string_view>& names) {
+  for (std::size_t i = 0; i < sound_names.size(); ++i)
+    later_[i] = std::find(names.begin(), names.end(), sound_names[i]) != names.end();
+}
+
+void MixerAudio::arrived(const std::filesystem::path& sound_dir,
+                         std::vector<std::string>& problems) {
+  wait_loaded();
+  for (std::size_t i = 0; i < sound_names.size(); ++i) {
+    if (!later_[i]) continue;
+    later_[i] = false;
+    files_[i] = find_file(sound_dir, sound_names[i]);
+    if (files_[i].empty()) {
+      problems.push_back("missing sound " +
+                         (sound_dir / (std::string(sound_names[i]) + ".ogg")).string());
+      continue;
+    }
+    if (!device_open_) continue;
+#ifdef __EMSCRIPTEN__
+    // Decoded between frames, as at the launch.
+    next_to_load_ = std::min(next_to_load_, i);
+#else
+    chunks_[i].reset(Mix_LoadWAV(files_[i].c_str()));
+    if (!chunks_[i])
+      problems.push_back("cannot read sound " + files_[i].string() + ": " + Mix_GetError());
+#endif
+  }
+}
+
 void MixerAudio::start_loading() {
 #ifdef __EMSCRIPTEN__
   // Decoding all seven here held the first frame back by a tenth of a second.
@@ -81,6 +112,10 @@ void MixerAudio::finish_loading(std::vector<std::string>& problems) {
 }
 
 void MixerAudio::load_some() {
+  // Those decoded already and those still to come are passed over.
+  while (next_to_load_ < sound_names.size() &&
+         (chunks_[next_to_load_] || files_[next_to_load_].empty()))
+    ++next_to_load_;
   if (!device_open_ || next_to_load_ >= sound_names.size()) return;
   const std::size_t i = next_to_load_++;
   chunks_[i].reset(Mix_LoadWAV(files_[i].c_str()));
@@ -92,6 +127,7 @@ void MixerAudio::load_some() {
 void MixerAudio::load_sounds(std::vector<std::string>& problems) {
   if (!device_open_) return;
   for (std::size_t i = 0; i < sound_names.size(); ++i) {
+    if (files_[i].empty()) continue;  // still to come
     chunks_[i].reset(Mix_LoadWAV(files_[i].c_str()));
     if (!chunks_[i])
       problems.push_back("cannot read sound " + files_[i].string() + ": " + Mix_GetError());

@@ -36,6 +36,13 @@ class MixerAudio final : public keno::Audio {
   // are threads), and finish_loading() waits for them and adds what went
   // wrong to `problems`. A sound played meanwhile waits for them.
   void open_device(const std::filesystem::path& sound_dir, std::vector<std::string>& problems);
+  // Sounds whose files come after the launch (a web page downloads them
+  // while its first screen shows): not looked for by open_device() and
+  // silent until arrived() finds them in `sound_dir`, then decoded as the
+  // others are (what is missing goes to `problems` and stays silent). Call
+  // before open_device().
+  void expect_later(const std::vector<std::string_view>& names);
+  void arrived(const std::filesystem::path& sound_dir, std::vector<std::string>& problems);
   void start_loading();
   void finish_loading(std::vector<std::string>& problems);
   // Where there are no threads, the sounds are decoded after the first frame
@@ -69,6 +76,7 @@ class MixerAudio final : public keno::Audio {
   std::thread loader_;
   std::vector<std::string> load_problems_;
   std::size_t next_to_load_ = sound_names.size();  // without threads: the next to decode
+  std::array<bool, sound_names.size()> later_{};   // its file comes after the launch
   bool device_open_ = false;
   bool paused_ = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/sdl/png_export.hpp"
 #include "platform/sdl/save_location.hpp"
 #include "platform/sdl/window_setup.hpp"
+#include "runtime/sound_table.hpp"
 
 namespace keno::sdl {
 
@@ -105,6 +106,12 @@ bool SdlGame::init() {
   // The sounds are decoded on a thread of their own from here on, while the
   // window opens and the first frame is painted.
   std::vector<std::string> problems;
+  if (options_.later_pictures) {
+    std::vector<std::string_view> later;
+    for (const keno::SoundInfo& sound : keno::sound_table())
+      if (!sound.title) later.push_back(sound.name);
+    audio_.expect_later(later);
+  }
   audio_.open_device(options_.asset_dir / "sounds", problems);
   audio_.start_loading();
 
@@ -325,6 +332,7 @@ bool SdlGame::resume_if_arrived() {
 void SdlGame::pictures_arrived() {
   std::vector<std::string> problems;
   painter_.images().arrived(problems);
+  audio_.arrived(options_.asset_dir / "sounds", problems);
   for (const std::string& p : problems) report(p);
 }
 

@@ -77,11 +77,12 @@ struct Options {
   // (`whole`), or only `areas` (in the window's pixels, maybe none); may be
   // null. A web page that shows the picture elsewhere copies just those.
   std::function<void(bool whole, const std::vector<SDL_Rect>& areas)> presented;
-  // The pictures the title screen does not draw come after the launch (a
-  // web page downloads them while the title shows): until
-  // pictures_arrived(), a frame that would draw one is held, not shown, and
-  // the game waits on it as if paused; `on_hold` (may be null) hears when
-  // such a wait begins and ends.
+  // The pictures the title screen does not draw, and the sounds it does not
+  // play, come after the launch (a web page downloads them while the title
+  // shows): until pictures_arrived(), a frame that would draw one of those
+  // pictures is held, not shown, and the game waits on it as if paused (no
+  // screen but the title's plays a sound the title does not); `on_hold`
+  // (may be null) hears when such a wait begins and ends.
   bool later_pictures = false;
   std::function<void(bool)> on_hold;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
@@ -132,8 +133,9 @@ class SdlGame final : public keno::Host {
   // nothing.
   void hold_for_advert(bool on) { set_paused(PauseState::Advert, on); }
   bool overlay_active() const;
-  // The pictures of Options::later_pictures are there now: a frame held for
-  // them is shown at the next iteration, and the game goes on from it.
+  // The pictures and sounds of Options::later_pictures are there now: a
+  // frame held for them is shown at the next iteration, and the game goes on
+  // from it.
   void pictures_arrived();
   // A frame is held for pictures still to come.
   bool holding() const { return holding_; }

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the game's pictures as the web page downloads them, in two parts.
+"""Writes the game's pictures and sounds as the web page downloads them, in
+two parts.
 
-    pack_pictures.py LISTS OUT_FOLDER LATER_FILE PICTURE.png ...
+    pack_pictures.py LISTS OUT_FOLDER LATER_FILE PICTURE.png|SOUND.ogg ...
 
-LISTS (written by picture_lists from the image table) says which pictures
-the title screen draws: those go into OUT_FOLDER, which the page's first
-data package holds; the others into LATER_FILE, which the page fetches once
-the first frame is on screen. LATER_FILE is a little-endian 32-bit length,
-that many bytes of JSON ([[name, size], ...]), then the files one after the
-other in that order. Every picture of the table must be given. Beside
-OUT_FOLDER, OUT_FOLDER.stamp changes whenever the folder's pictures do.
+LISTS (written by picture_lists from the image and sound tables) says which
+pictures the title screen draws and which sounds it plays: those go into
+OUT_FOLDER/images and OUT_FOLDER/sounds, which the page's first data
+package holds as the game's assets; the others into LATER_FILE, which the
+page fetches once the first frame is on screen. LATER_FILE is a
+little-endian 32-bit length, that many bytes of JSON ([[path, size], ...],
+paths under the assets' folder: "images/bg_play.png"), then the files one
+after the other in that order. Every picture and sound of the tables must
+be given. Beside OUT_FOLDER, OUT_FOLDER.stamp changes whenever the folder's
+files do.
 
 The page is served brotli-compressed, and brotli packs a picture's pixel
 rows better than a PNG's own deflate does (finer modelling, and a window over
@@ -86,16 +90,22 @@ def later_file(pictures):
 
 
 def read_lists(path):
-    """Picture name -> True for the title's, False for the later ones."""
+    """(kind, name) -> True for the title's, False for the later ones, in the
+    lists' order."""
     where = {}
     for line in Path(path).read_text(encoding="utf-8").splitlines():
-        part, _, name = line.partition(" ")
-        if part not in ("title", "later") or not name:
-            sys.exit("%s: not a picture list line: %r" % (path, line))
-        where[name] = part == "title"
+        words = line.split(" ")
+        if len(words) != 3 or words[0] not in ("title", "later") or \
+                words[1] not in ("images", "sounds"):
+            sys.exit("%s: not a list line: %r" % (path, line))
+        where[(words[1], words[2])] = words[0] == "title"
     if not where:
-        sys.exit("%s: no pictures listed" % path)
+        sys.exit("%s: nothing listed" % path)
     return where
+
+
+def kind_of(path):
+    return "images" if path.suffix == ".png" else "sounds"
 
 
 def main():
@@ -103,25 +113,28 @@ def main():
         sys.exit(__doc__)
     where = read_lists(sys.argv[1])
     folder = Path(sys.argv[2])
-    folder.mkdir(parents=True, exist_ok=True)
-    sources = {Path(name).stem: Path(name) for name in sys.argv[4:]}
-    missing = sorted(set(where) - set(sources))
+    for kind in ("images", "sounds"):
+        (folder / kind).mkdir(parents=True, exist_ok=True)
+    sources = {(kind_of(Path(name)), Path(name).stem): Path(name) for name in sys.argv[4:]}
+    missing = sorted("%s/%s" % key for key in set(where) - set(sources))
     if missing:
-        sys.exit("no file for the pictures %s" % ", ".join(missing))
+        sys.exit("no file for %s" % ", ".join(missing))
     later = []
-    for name in where:  # the table's order
-        data = packed(sources[name].read_bytes())
-        if where[name]:
-            write_if_changed(folder / sources[name].name, data)
+    for key in where:  # the tables' order
+        kind, _ = key
+        source = sources[key]
+        data = packed(source.read_bytes()) if kind == "images" else source.read_bytes()
+        if where[key]:
+            write_if_changed(folder / kind / source.name, data)
         else:
-            later.append((sources[name].name, data))
-    # A picture that moved to the later part leaves the first.
-    for old in folder.glob("*.png"):
-        if old.stem not in where or not where[old.stem]:
+            later.append(("%s/%s" % (kind, source.name), data))
+    # A file that moved to the later part leaves the first.
+    for old in folder.glob("*/*"):
+        if not where.get((old.parent.name, old.stem)):
             old.unlink()
     write_if_changed(Path(sys.argv[3]), later_file(later))
-    listing = "".join("%s %s\n" % (p.name, hashlib.sha256(p.read_bytes()).hexdigest())
-                      for p in sorted(folder.glob("*.png")))
+    listing = "".join("%s %s\n" % (p.relative_to(folder), hashlib.sha256(p.read_bytes()).hexdigest())
+                      for p in sorted(folder.glob("*/*")))
     write_if_changed(Path(str(folder) + ".stamp"), listing.encode("utf-8"))
 
 

@@ -20,8 +20,8 @@
 //   touch device is offered full screen, locked to landscape.
 // - The house interstitial is not in the data package: it is fetched when
 //   the first ad break asks for it.
-// - The first download holds the title screen's pictures only: the others
-//   (later.data) are fetched as soon as the first frame is on screen, checked
+// - The first download holds the title screen's pictures and sounds only:
+//   the others (later.data) are fetched as soon as the first frame is on screen, checked
 //   as the first files were, and put in the game's file system. A screen
 //   that needs one before then waits (the game holds its frame) behind the
 //   progress bar, which follows that download.
@@ -470,20 +470,22 @@ var kenoPage = (function () {
 
   // --- the other screens' pictures ------------------------------------------
 
-  var IMAGE_DIR = '/assets/images'; // where web_main.cpp's game reads them
+  var ASSET_DIR = '/assets'; // where web_main.cpp's game reads them
   var later = 'none'; // then 'fetching', 'in' or 'failed'
   var held = false; // the game holds a frame for them
 
-  // later.data: a 32-bit little-endian length, that much JSON ([[name,
-  // size], ...]), then the pictures in that order (pack_pictures.py).
+  // later.data: a 32-bit little-endian length, that much JSON ([[path,
+  // size], ...], paths under the assets' folder), then the files in that
+  // order (pack_pictures.py).
   function unpackPictures(buffer) {
     var headLength = new DataView(buffer).getUint32(0, true);
     var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headLength)));
     var at = 4 + headLength;
-    FS.mkdirTree(IMAGE_DIR);
     index.forEach(function (entry) {
       if (at + entry[1] > buffer.byteLength) throw new Error('later.data ends inside ' + entry[0]);
-      FS.writeFile(IMAGE_DIR + '/' + entry[0], new Uint8Array(buffer, at, entry[1]));
+      if (!/^(images|sounds)\/[\w.-]+$/.test(entry[0])) throw new Error('later.data holds ' + entry[0]);
+      FS.mkdirTree(ASSET_DIR + '/' + entry[0].split('/')[0]);
+      FS.writeFile(ASSET_DIR + '/' + entry[0], new Uint8Array(buffer, at, entry[1]));
       at += entry[1];
     });
   }

@@ -1,12 +1,14 @@
 // A tool of the web build, run at build time (under node): writes which of
-// the image table's pictures go into the page's first download (those the
-// title screen draws) and which come after the first frame, one picture a
-// line, "title NAME" or "later NAME", in the table's order. The split is the
-// game's own (ImageInfo::title), so it never drifts from what the title
-// draws (a test holds the table to that).
+// the game's pictures and sounds go into the page's first download (those
+// of the title screen) and which come after the first frame, one a line,
+// "title images NAME", "later sounds NAME", ..., in their tables' order. The
+// split is the game's own (ImageInfo::title, SoundInfo::title), so it never
+// drifts from what the title draws and plays (tests hold the tables to that).
 #include <cstdio>
+#include <string_view>
 
 #include "runtime/image_table.hpp"
+#include "runtime/sound_table.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -18,8 +20,11 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  for (const keno::ImageInfo& info : keno::image_table())
-    std::fprintf(out, "%s %.*s\n", info.title ? "title" : "later",
-                 static_cast<int>(info.name.size()), info.name.data());
+  const auto line = [out](bool title, const char* kind, std::string_view name) {
+    std::fprintf(out, "%s %s %.*s\n", title ? "title" : "later", kind,
+                 static_cast<int>(name.size()), name.data());
+  };
+  for (const keno::ImageInfo& info : keno::image_table()) line(info.title, "images", info.name);
+  for (const keno::SoundInfo& info : keno::sound_table()) line(info.title, "sounds", info.name);
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -53,10 +53,10 @@ set_target_properties(keno_web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 
 # The data package holds what the game needs for its first frame, and only
-# that: the title screen's pictures, the fonts and the sounds. The table's
-# other pictures are in later.data, which the page fetches once the first
-# frame is on screen (a frame that needs one of them before it has come is
-# held: Options::later_pictures). The licences go beside the page, the house
+# that: the title screen's pictures and sounds, and the fonts. The tables'
+# other pictures and sounds are in later.data, which the page fetches once
+# the first frame is on screen (a frame that needs one of those pictures
+# before they have come is held: Options::later_pictures). The licences go beside the page, the house
 # interstitial is fetched when the first ad break asks for it, and the
 # window icon is the desktop's (see finish_page.py).
 file(GLOB _images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/images/*.png)
@@ -64,7 +64,7 @@ list(FILTER _images EXCLUDE REGEX "/icon\\.png$")
 file(GLOB _fonts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/fonts/*.ttf)
 file(GLOB _sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.ogg
      ${PROJECT_SOURCE_DIR}/assets/sounds/*.wav)
-# Which pictures are the title's comes from the image table itself, through
+# Which are the title's comes from the image and sound tables, through
 # a tool built from it and run under node (plainly: the emulator emscripten's
 # toolchain names asks for an option today's node refuses).
 add_executable(keno_picture_lists ${_web}/picture_lists.cpp)
@@ -80,22 +80,22 @@ add_custom_command(OUTPUT ${_picture_lists}
   DEPENDS keno_picture_lists
   VERBATIM)
 # The pictures go in as pack_pictures.py writes them (the same pixels, packed
-# for the packages' brotli): the title's into a folder the first package
-# holds whole, the others into later.data.
-set(_web_pictures ${PROJECT_BINARY_DIR}/web-pictures)
+# for the packages' brotli), with the sounds: the title's into a folder the
+# first package holds whole, the others into later.data.
+set(_web_pictures ${PROJECT_BINARY_DIR}/web-first)
 set(_later ${PROJECT_BINARY_DIR}/web/later.data)
 find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
 # The stamp changes with the folder's pictures: the page is linked again then.
 add_custom_command(OUTPUT ${_later} ${_web_pictures}.stamp
   COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
-          ${_picture_lists} ${_web_pictures} ${_later} ${_images}
-  DEPENDS ${_images} ${_picture_lists} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+          ${_picture_lists} ${_web_pictures} ${_later} ${_images} ${_sounds}
+  DEPENDS ${_images} ${_sounds} ${_picture_lists} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
   VERBATIM)
 add_custom_target(keno_web_pictures DEPENDS ${_later})
 add_dependencies(keno_web keno_web_pictures)
-set(_preload "SHELL:--preload-file ${_web_pictures}@/assets/images")
+set(_preload "SHELL:--preload-file ${_web_pictures}@/assets")
 set(_packed_images ${_later} ${_web_pictures}.stamp)
-foreach(_file ${_fonts} ${_sounds})
+foreach(_file ${_fonts})
   cmake_path(RELATIVE_PATH _file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE _rel)
   list(APPEND _preload "SHELL:--preload-file ${_file}@/${_rel}")
 endforeach()

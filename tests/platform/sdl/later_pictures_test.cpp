@@ -1,5 +1,6 @@
-// The pictures beyond the title screen's, come after the launch (a web
-// page's second download): the title plays without them; a frame that needs
+// The pictures beyond the title screen's, and the sounds beyond its own,
+// come after the launch (a web page's second download): the title plays
+// without them; a frame that needs
 // one is held, never shown without it, no frame runs and no touch counts
 // meanwhile; once they are there the held frame is shown and the game goes
 // on from it. A picture that never came (or came damaged) is said, draws
@@ -16,8 +17,10 @@
 #include <variant>
 #include <vector>
 
+#include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/sdl_game.hpp"
 #include "runtime/image_table.hpp"
+#include "runtime/sound_table.hpp"
 #include "support/window_game.hpp"
 
 namespace {
@@ -26,7 +29,8 @@ namespace fs = std::filesystem;
 using keno::sdl::SdlGame;
 
 // The source tree's assets, but only the title's pictures among the images
-// (links, not copies); bring() links the others in.
+// and sounds (links, not copies); bring() and bring_sounds() link the
+// others in.
 struct PartialAssets {
   fs::path dir;
   PartialAssets() {
@@ -34,15 +38,25 @@ struct PartialAssets {
     if (!::mkdtemp(name.data())) throw std::runtime_error("no folder");
     dir = name;
     const fs::path source = KENO_ASSET_DIR;
-    for (const char* sub : {"fonts", "sounds", "ads"})
-      fs::create_directory_symlink(source / sub, dir / sub);
+    for (const char* sub : {"fonts", "ads"}) fs::create_directory_symlink(source / sub, dir / sub);
     fs::create_directory(dir / "images");
+    fs::create_directory(dir / "sounds");
+    for (const keno::SoundInfo& sound : keno::sound_table())
+      if (sound.title) bring_sound(sound.name);
     fs::create_symlink(source / "images" / "icon.png", dir / "images" / "icon.png");
     for (int i : keno::title_images()) bring(i);
   }
   ~PartialAssets() {
     std::error_code ec;
     fs::remove_all(dir, ec);
+  }
+  void bring_sound(std::string_view name) {
+    const std::string file = std::string(name) + ".ogg";
+    fs::create_symlink(fs::path(KENO_ASSET_DIR) / "sounds" / file, dir / "sounds" / file);
+  }
+  void bring_sounds() {
+    for (const keno::SoundInfo& sound : keno::sound_table())
+      if (!sound.title) bring_sound(sound.name);
   }
   void bring(int image) {
     const std::string file = std::string(keno::image_table()[image].name) + ".png";
@@ -117,6 +131,7 @@ TEST(LaterPictures, APlayScreenWithoutItsPicturesIsHeldUntilTheyCome) {
     for (const char* name : {"bg_play", "surround_play"})
       if (!c.never_comes || std::string_view(name) != c.never_comes)
         assets.bring(keno::find_image(name));
+    assets.bring_sounds();
     game->pictures_arrived();
     game->run_frames(1);
     EXPECT_FALSE(game->holding());
@@ -131,6 +146,13 @@ TEST(LaterPictures, APlayScreenWithoutItsPicturesIsHeldUntilTheyCome) {
     EXPECT_FALSE(game->holding());
     game->shutdown();
   }
+}
+
+TEST(LaterPictures, TheSoundTableIsTheSoundsTheBackendPlays) {
+  std::vector<std::string_view> table;
+  for (const keno::SoundInfo& sound : keno::sound_table()) table.push_back(sound.name);
+  const auto& names = keno::sdl::MixerAudio::sound_names;
+  EXPECT_EQ(table, std::vector<std::string_view>(names.begin(), names.end()));
 }
 
 }  // namespace
