@@ -50,6 +50,7 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   frame_ = other.frame_;
   last_check_ = other.last_check_;
   draw_on_ = other.draw_on_;
+  draw_began_ = other.draw_began_;
   draw_ended_ = other.draw_ended_;
   return *this;
 }
@@ -96,6 +97,7 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
   }
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
   draw_on_ = false;
+  draw_began_ = 0;
   draw_ended_ = 0;
   decoder_->start_checks();
   checks_pending_ = true;
@@ -360,7 +362,12 @@ bool ImageBank::idle(const Image& img) const {
     case Residency::Screen:
       return img.last_use != frame_;
     case Residency::AroundDraw:
-      return !draw_on_ && frame_ - std::max(img.last_use, draw_ended_) > idle_frames;
+      if (draw_on_) return false;
+      // Not drawn since its draw began, nor in the frame after that ended: a
+      // lost game's show never comes, and what comes next (an ad break's
+      // picture) is not read beside it.
+      if (img.last_use <= draw_began_ && frame_ > draw_ended_ + 1) return true;
+      return frame_ - std::max(img.last_use, draw_ended_) > idle_frames;
   }
   return false;
 }
@@ -441,6 +448,8 @@ void ImageBank::prefetch(const std::vector<int>& images) {
 }
 
 void ImageBank::draw_begins() {
+  // An extra draw goes on with the draw it extends.
+  if (!draw_on_) draw_began_ = frame_;
   draw_on_ = true;
   std::vector<int> wanted;
   for (std::size_t i = 0; i < images_.size(); ++i)

@@ -12,7 +12,8 @@
 // held. A draw's pictures (the win show's, the result marker's) are decoded
 // ahead once the game says a draw begins, seconds before any result, the
 // largest first, and each let go `idle_frames` after the draw ended once
-// nothing draws it.
+// nothing draws it, or at once when nothing drew it from the draw's
+// beginning to the frame after its end (a lost game: no show comes).
 //
 // On SDL's software renderer a scaled copy costs several times a plain one,
 // and a window of another size than 960x640 would scale every image every
@@ -180,6 +181,7 @@ class ImageBank {
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame pictures were last let go at
   bool draw_on_ = false;
+  std::uint64_t draw_began_ = 0;  // the frame the last draw began
   std::uint64_t draw_ended_ = 0;  // the frame the last draw ended
 };
 

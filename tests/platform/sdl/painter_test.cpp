@@ -290,6 +290,30 @@ TEST_P(WindowPicture, TheWinShowsPicturesAreDecodedAheadOfTheShowOnly) {
   EXPECT_FALSE(holds_any()) << "held long after the show";
 }
 
+// A lost game has no show: the show's pictures, decoded ahead as its draw
+// began, go as it ends (before whatever comes next is read beside them), and
+// the result marker it shows stays.
+TEST_P(WindowPicture, ALostGameLetsGoOfTheShowsPicturesAsItEnds) {
+  keno::GameState& s = game_->app().state();
+  keno::sdl::ImageBank& images = game_->painter().images();
+  const int banner = keno::find_image("winbanner"), rays = keno::find_image("winrays");
+  touch("Play");
+  frame();
+  s.speedpick = 3;
+  touch("BetOne");
+  for (int k : {2, 3, 4, 6, 7, 8, 10, 11}) touch("Normal" + std::to_string(k));  // none drawn
+  touch("StartRoll");
+  images.finish_decoding();
+  ASSERT_TRUE(images.holds(banner) && images.holds(rays)) << "not decoded ahead";
+  frames_until([&] { return game_->app().world().exists("Crown"); }, 3000);
+  ASSERT_EQ(s.hit, 0);
+  frame();
+  frame();
+  EXPECT_FALSE(images.holds(banner)) << "held after a lost game";
+  EXPECT_FALSE(images.holds(rays)) << "held after a lost game";
+  EXPECT_TRUE(images.holds(keno::find_image("crown"))) << "the result marker let go as it shows";
+}
+
 // A window of another shape than the game's: beside the picture, each
 // screen's own art goes on to the window's edges, lined up with the picture,
 // and the picture itself is what a window of the game's own shape shows.
