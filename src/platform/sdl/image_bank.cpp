@@ -123,6 +123,13 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, Form form)
     if (!img.texture) return nullptr;
     SDL_SetTextureBlendMode(img.texture.get(),
                             img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // The window is at scale 1 now (resized): the pixels are not scaled any
+    // more, and go rather than the picture kept twice.
+    if (!scales_parts(window_scale_)) {
+      img.pixels.reset();
+      img.pixels_source.reset();
+      img.palette.clear();
+    }
     return &img;
   }
   if (form == Form::Pixels && img.texture) {
