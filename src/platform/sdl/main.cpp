@@ -8,6 +8,10 @@
 //                               measurements); N is a positive whole number,
 //                               anything else is refused (empty counts as
 //                               unset)
+//   KENO_FRAME_SIGNAL=1         SIGUSR1 makes the game print "keno: frame N"
+//                               (the game frames run so far) on stdout at its
+//                               next iteration, paused or not (tests that
+//                               must see whether frames run)
 #include <charconv>
 #include <csignal>
 #include <cstdint>
@@ -19,6 +23,8 @@
 #include "platform/sdl/sdl_game.hpp"
 
 namespace {
+
+volatile std::sig_atomic_t frame_asked = 0;
 
 // A positive whole number of frames, digits only.
 std::optional<std::uint64_t> frame_count(std::string_view text) {
@@ -57,12 +63,23 @@ int main(int, char**) {
     frame_limit = *count;
   }
 
+#ifdef SIGUSR1
+  if (const char* f = std::getenv("KENO_FRAME_SIGNAL"); f && *f && std::string_view(f) != "0")
+    std::signal(SIGUSR1, [](int) { frame_asked = 1; });
+#endif
+
   keno::sdl::SdlGame game(std::move(options));
   if (!game.init()) return 1;
   if (!game.save_path().empty())
     std::printf("keno: the save file is %s\n", game.save_path().c_str());
   std::fflush(stdout);
   while (game.iterate()) {
+    if (frame_asked) {
+      frame_asked = 0;
+      std::printf("keno: frame %llu\n",
+                  static_cast<unsigned long long>(game.app().world().frame_number()));
+      std::fflush(stdout);
+    }
     if (frame_limit > 0 && game.app().world().frame_number() >= frame_limit) break;
   }
   game.shutdown();

@@ -3,7 +3,7 @@
 # focus and map events come that a desktop would follow with others): the
 # focus moved to another window and back, the window unmapped and mapped
 # again. After each the game takes clicks (a denomination chosen on the title
-# screen is in the save file), and while the window is unmapped nothing runs.
+# screen is in the save file), and while the window is unmapped no frame runs.
 # Needs Xvfb and xdotool; skipped (77) without them.
 #   tests/platform/sdl/window_test.sh KENO ASSET_DIR
 set -uo pipefail
@@ -95,18 +95,43 @@ xdotool windowmap --sync "$game"
 choose "$game" 25
 denom_becomes game 25 || fail "a click after the window was mapped again did nothing"
 
-# 3. While unmapped nothing runs: a game that ends after 300 frames (5 s of
-#    play) outlives 8 s unmapped, and ends once mapped again.
-counted=$(start counted 1000 KENO_EXIT_AFTER_FRAMES=300)
+# 3. While unmapped nothing runs: the game's count of frames (asked for with
+#    SIGUSR1) stands still however long the window stays unmapped, and goes
+#    on once it is mapped again.
+# frame_of NAME: the frame NAME's game is at, as it answers SIGUSR1.
+frame_of() {
+  local out="$T/$1.out" pid asked
+  pid=$(cat "$T/$1.pid")
+  asked=$(grep -c '^keno: frame ' "$out")
+  kill -USR1 "$pid" || return 1
+  answered() { [ "$(grep -c '^keno: frame ' "$out")" -gt "$asked" ]; }
+  within 60 answered || return 1
+  grep '^keno: frame ' "$out" | tail -n1 | cut -d' ' -f3
+}
+counted=$(start counted 1000 KENO_FRAME_SIGNAL=1)
 if [ -z "$counted" ]; then
   fail "no window for the counted run: $(cat "$T/counted.out")"
 else
   xdotool windowunmap --sync "$counted"
-  sleep 8
-  pid=$(cat "$T/counted.pid")
-  kill -0 "$pid" 2>/dev/null || fail "the game ran while its window was unmapped: $(cat "$T/counted.out")"
-  xdotool windowmap --sync "$counted"
-  within 60 eval '! kill -0 "$pid" 2>/dev/null' || fail "the game did not run again once mapped"
+  # The game hears of it at its next iteration: once two answers a moment
+  # apart are the same, it has stopped.
+  stopped() {
+    local a b
+    a=$(frame_of counted) || return 1
+    sleep 0.5
+    b=$(frame_of counted) || return 1
+    [ -n "$a" ] && [ "$a" = "$b" ] && echo "$b" >"$T/stood"
+  }
+  if ! within 60 stopped; then
+    fail "the game ran while its window was unmapped: $(cat "$T/counted.out")"
+  else
+    sleep 3
+    [ "$(frame_of counted)" = "$(cat "$T/stood")" ] ||
+      fail "the game ran on while its window stayed unmapped: $(cat "$T/counted.out")"
+    xdotool windowmap --sync "$counted"
+    ran_on() { [ "$(frame_of counted)" != "$(cat "$T/stood")" ]; }
+    within 60 ran_on || fail "the game did not run again once mapped"
+  fi
 fi
 
 [ $failures -eq 0 ] && echo "all passed"
