@@ -4,7 +4,8 @@
 # fastest draw with eight numbers marked (win shows come by chance, one game
 # in four), extra draws declined or now and then bought, and the stats
 # screen visited every few games and left standing still. Prints the peak
-# resident memory (VmHWM), the renderer the window uses, and the credit the
+# resident memory (VmHWM, and the most of it sampled every tenth of a second),
+# the renderer the window uses, and the credit the
 # save file holds after it (500 untouched: the clicks went astray).
 #
 #   bench/window_session.sh KENO [GAMES]        (default 24 games)
@@ -52,13 +53,14 @@ done
 sleep 1
 phase=$T/phase
 echo start >"$phase"
-if [ -n "${TRACE:-}" ]; then
-  while kill -0 "$game" 2>/dev/null; do
-    echo "$(date +%s.%N | cut -c1-12) $(grep VmRSS "/proc/$game/status" | tr -s ' \t' ' ') $(cat "$phase")"
-    sleep 0.1
-  done >"$TRACE" 2>/dev/null &
-  pids+=($!)
-fi
+# The kernel's high-water mark misses what went back by madvise (glibc's
+# malloc_trim): the resident size is sampled as well.
+trace=${TRACE:-$T/trace}
+while kill -0 "$game" 2>/dev/null; do
+  echo "$(date +%s.%N | cut -c1-12) $(grep VmRSS "/proc/$game/status" | tr -s ' \t' ' ') $(cat "$phase")"
+  sleep 0.1
+done >"$trace" 2>/dev/null &
+pids+=($!)
 
 # Logical points of a 960x640 window (unscaled: 1280x720 has room for it).
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "${3:-0.3}"; }
@@ -95,7 +97,7 @@ for g in $(seq "$GAMES"); do
 done
 
 [ -n "${SMAPS:-}" ] && cp "/proc/$game/smaps" "$SMAPS"
-echo "peak: $(grep VmHWM "/proc/$game/status" | tr -s ' \t' ' ')"
+echo "peak: $(grep VmHWM "/proc/$game/status" | tr -s ' \t' ' '), sampled VmRSS at most $(awk '$3 > m {m = $3} END {print m}' "$trace") kB"
 # An OpenGL renderer would have its driver mapped (Mesa's llvmpipe under Xvfb).
 if grep -qE "libGLX|libGL\.so|libEGL|_dri\.so|libLLVM" "/proc/$game/maps"; then
   echo "renderer: OpenGL ($(grep -oiE "[^/]*_dri\.so" "/proc/$game/maps" | sort -u | tr '\n' ' '))"
