@@ -70,6 +70,31 @@ bool SdlGame::incomplete_files(const std::vector<std::string>& problems) {
 }
 
 bool SdlGame::init() {
+  Start start = Start::more;
+  while (start == Start::more) start = init_piece();
+  return start == Start::started;
+}
+
+SdlGame::Start SdlGame::init_piece() {
+  switch (start_piece_++) {
+    case 0:
+      return open_window() ? Start::more : Start::failed;
+    case 1:
+      return load_game() ? Start::more : Start::failed;
+    case 2:
+      painter_.prefetch(frame_);
+      return Start::more;
+    case 3:
+      show_first_frame();
+      return Start::more;
+    case 4:
+      return finish_start() ? Start::started : Start::failed;
+    default:
+      return Start::failed;
+  }
+}
+
+bool SdlGame::open_window() {
   give_large_blocks_back();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A mouse click is a touch already; it must not come back as a finger too.
@@ -105,14 +130,13 @@ bool SdlGame::init() {
 
   // The sounds are decoded on a thread of their own from here on, while the
   // window opens and the first frame is painted.
-  std::vector<std::string> problems;
   if (options_.later_pictures) {
     std::vector<std::string_view> later;
     for (const keno::SoundInfo& sound : keno::sound_table())
       if (!sound.title) later.push_back(sound.name);
     audio_.expect_later(later);
   }
-  audio_.open_device(options_.asset_dir / "sounds", problems);
+  audio_.open_device(options_.asset_dir / "sounds", start_problems_);
   audio_.start_loading();
 
   int w = options_.window_w, h = options_.window_h;
@@ -139,7 +163,11 @@ bool SdlGame::init() {
 
   const std::filesystem::path icon_path = options_.asset_dir / "images" / "icon.png";
   if (SurfacePtr icon{IMG_Load(icon_path.c_str())}) SDL_SetWindowIcon(window_.get(), icon.get());
+  return true;
+}
 
+bool SdlGame::load_game() {
+  std::vector<std::string>& problems = start_problems_;
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -165,10 +193,13 @@ bool SdlGame::init() {
 
   app_->set_reduced_motion(options_.reduced_motion);
 
-  // App start, and its first frame on screen at once.
+  // App start, and its first frame drawn (painted by the pieces after).
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);
-  painter_.prefetch(frame_);
+  return true;
+}
+
+void SdlGame::show_first_frame() {
   // What the window on screen went through while it opened (shown,
   // exposed, sized) is taken now: the first frame is painted after it, and
   // painting the next one whole again for it would cost a phone's millions
@@ -180,7 +211,11 @@ bool SdlGame::init() {
       handle_window_event(event.window);
   }
   present();
+}
+
+bool SdlGame::finish_start() {
   // The sounds were decoded meanwhile, and the images' files checked.
+  std::vector<std::string>& problems = start_problems_;
   audio_.finish_loading(problems);
   painter_.finish_loading(problems);
   if (!problems.empty()) return incomplete_files(problems);

@@ -99,6 +99,13 @@ class SdlGame final : public keno::Host {
   // Opens the window and everything the game needs, checks every asset and
   // launches the game. False (with messages on stderr) when it cannot run.
   bool init();
+  // init() a piece at a time, for a host whose one thread must not be held
+  // long (a web page runs a piece per animation frame): opening the window
+  // and renderer; loading the game and drawing its first frame; decoding
+  // that frame's pictures; painting it; the rest of the files. Call until it
+  // answers other than `more`.
+  enum class Start { more, started, failed };
+  Start init_piece();
   // One iteration of the main loop; false once the app should end.
   bool iterate();
   void shutdown();
@@ -161,6 +168,11 @@ class SdlGame final : public keno::Host {
 
  private:
   bool incomplete_files(const std::vector<std::string>& problems);
+  // The pieces of init_piece().
+  bool open_window();
+  bool load_game();
+  void show_first_frame();
+  bool finish_start();
   void set_paused(PauseState::Reason reason, bool on);
   WindowSize window_size() const;
   void handle_window_event(const SDL_WindowEvent& event);
@@ -177,6 +189,8 @@ class SdlGame final : public keno::Host {
 
   Options options_;
   bool sdl_ready_ = false;
+  int start_piece_ = 0;                      // the next piece of init_piece()
+  std::vector<std::string> start_problems_;  // missing or wrong files met on the way
   WindowPtr window_;
   RendererPtr renderer_;
   Painter painter_;

@@ -45,6 +45,10 @@ var kenoPicture = (function () {
     if (!context) return false;
     canvas.parentNode.insertBefore(picture, canvas);
     canvas.style.opacity = '0';
+    // Gone with the WebGL canvas when the game cannot go on (shell.html).
+    var style = document.createElement('style');
+    style.textContent = 'body[data-state="failed"] #picture { display: none; }';
+    document.head.appendChild(style);
     return picture;
   }
 
@@ -74,13 +78,40 @@ var kenoPicture = (function () {
   // instead, a task each, into `whole`, and put on screen at once when all
   // have come, so that no half of it shows. What a frame meanwhile changes
   // in bands already read is read into `whole` too. The first band waits two
-  // frames' time, while the GPU's software paints the picture on its own
-  // thread, instead of the page waiting for it.
+  // frames' time while the GPU's software paints the picture (see
+  // startPainting), instead of the page waiting for it.
   var BAND_PIXELS = 1 << 19;
   var FIRST_BAND_MS = 33;
   var whole = null; // {w, h, image, next: the first row not read yet}
   var scheduled = false; // a band's task is on its way
   var waiters = [];
+
+  // The GPU's software paints a picture only once something needs it (a
+  // read, the end of its pass over the canvas): a clear of a framebuffer of
+  // its own ends that pass, and the flush sets it going, on the GPU's own
+  // threads, while the first band waits. SDL's framebuffer, renderbuffer
+  // and scissor are left as they were.
+  var kick = null;
+  function startPainting(gl) {
+    var framebuffer = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+    if (!kick) {
+      kick = gl.createFramebuffer();
+      var storage = gl.createRenderbuffer();
+      var renderbuffer = gl.getParameter(gl.RENDERBUFFER_BINDING);
+      gl.bindRenderbuffer(gl.RENDERBUFFER, storage);
+      gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 1, 1);
+      gl.bindRenderbuffer(gl.RENDERBUFFER, renderbuffer);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, kick);
+      gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, storage);
+    }
+    gl.bindFramebuffer(gl.FRAMEBUFFER, kick);
+    var scissor = gl.isEnabled(gl.SCISSOR_TEST);
+    if (scissor) gl.disable(gl.SCISSOR_TEST);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (scissor) gl.enable(gl.SCISSOR_TEST);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+    gl.flush();
+  }
 
   function startWhole(w, h) {
     var image = whole && whole.w === w && whole.h === h ? whole.image : new ImageData(w, h);
@@ -137,6 +168,19 @@ var kenoPicture = (function () {
       target.set(view.subarray(r * w * 4, (r + 1) * w * 4), ((y + r) * whole.w + x) * 4);
   }
 
+  // Decided as soon as the game's context is made: a WebGL canvas shown
+  // for a frame or two before would be read back all the same.
+  (function () {
+    var canvas = Module.canvas;
+    var getContext = canvas && canvas.getContext;
+    if (!getContext) return;
+    canvas.getContext = function (type, attributes) {
+      var made = getContext.call(this, type, attributes);
+      if (made && shown === null && /^(experimental-)?webgl2?$/.test(type)) shown = decide(made);
+      return made;
+    };
+  })();
+
   return {
     // After a present: `all` its pixels changed, or `count` areas (SDL_Rects,
     // 4 ints each) at `areas`.
@@ -155,8 +199,7 @@ var kenoPicture = (function () {
           return;
         }
       } else if (all || shown.width !== w || shown.height !== h) {
-        // Handed to the GPU now: the canvas is not shown, so nothing else would.
-        gl.flush();
+        startPainting(gl);
         startWhole(w, h);
         return;
       }

@@ -50,7 +50,36 @@ void tell_screen() {
   EM_ASM({ kenoPage.screen(UTF8ToString($0)); }, told.c_str());
 }
 
+// The game starts a piece per animation frame (SdlGame::init_piece), so
+// that no piece holds the page long; until it has, the page's calls find
+// no game.
+bool started = false;
+
+bool live() {
+  return game && started && !game->quitting();
+}
+
+void start_piece() {
+  switch (game->init_piece()) {
+    case keno::sdl::SdlGame::Start::more:
+      return;
+    case keno::sdl::SdlGame::Start::failed:
+      emscripten_cancel_main_loop();
+      EM_ASM(kenoPage.failed());
+      return;
+    case keno::sdl::SdlGame::Start::started:
+      started = true;
+      EM_ASM(kenoPage.started());
+      tell_screen();
+      return;
+  }
+}
+
 void run_iteration() {
+  if (!started) {
+    start_piece();
+    return;
+  }
   const double start = emscripten_get_now();
   const bool more = game->iterate();
   const double spent = emscripten_get_now() - start;
@@ -105,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE void keno_web_set_background(int background) {
 // frame comes while hidden, so SDL's own note of it would be read only on
 // return: the game is paused now, its sound with it, as on the desktop.
 EMSCRIPTEN_KEEPALIVE void keno_web_set_hidden(int hidden) {
-  if (!game || game->quitting()) return;
+  if (!live()) return;
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
@@ -116,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE void keno_web_set_hidden(int hidden) {
 // for looking into a running page from the browser's console. Changes nothing.
 EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   static std::string json;
-  if (!game || game->quitting()) return "{}";
+  if (!live()) return "{}";
   keno::GameState& s = game->app().state();
   char buf[256];
   std::snprintf(buf, sizeof buf,
@@ -155,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE void keno_web_pictures_arrived() {
 // its beforeAd and afterAd): the game is held meanwhile. The only way in for
 // the network: it reaches neither the game's state nor its files.
 EMSCRIPTEN_KEEPALIVE void keno_web_ad_hold(int on) {
-  if (!game || game->quitting()) return;
+  if (!live()) return;
   game->hold_for_advert(on != 0);
 }
 
@@ -167,7 +196,7 @@ EMSCRIPTEN_KEEPALIVE void keno_web_reset_times() {
 // units, as JSON ({"x1":..,"y1":..,"x2":..,"y2":..}), or null when there is none.
 EMSCRIPTEN_KEEPALIVE const char* keno_web_area(const char* name) {
   static std::string json;
-  if (!game || game->quitting()) return "null";
+  if (!live()) return "null";
   const keno::Object* object = game->app().world().find(name);
   if (!object) return "null";
   const keno::Rect r = object->area();
@@ -184,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_area(const char* name) {
 // the keyboard: {"focus": name or "", "ring": shown, "screen": ..., ...}.
 EMSCRIPTEN_KEEPALIVE const char* keno_a11y_describe() {
   static std::string json;
-  if (!game || game->quitting()) return "{}";
+  if (!live()) return "{}";
   const std::string described = game->app().describe_json();
   const std::string focus = keno::to_json(std::vector<std::string>{game->focus().focused()});
   json = "{\"focus\":" + focus.substr(1, focus.size() - 2) +
@@ -196,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE const char* keno_a11y_describe() {
 // What was announced since the last call, as a JSON array of strings.
 EMSCRIPTEN_KEEPALIVE const char* keno_a11y_take_announcements() {
   static std::string json;
-  if (!game || game->quitting()) return "[]";
+  if (!live()) return "[]";
   json = keno::to_json(game->app().announcer().take());
   return json.c_str();
 }
@@ -204,12 +233,12 @@ EMSCRIPTEN_KEEPALIVE const char* keno_a11y_take_announcements() {
 // An accessible control activated (a click, Enter or Space on it, a screen
 // reader's double tap): the touch of its object. 1 when it was on screen.
 EMSCRIPTEN_KEEPALIVE int keno_a11y_activate(const char* name) {
-  return game && !game->quitting() && game->activate(name) ? 1 : 0;
+  return live() && game->activate(name) ? 1 : 0;
 }
 
 // The page's focus moved to an accessible control: so does the game's.
 EMSCRIPTEN_KEEPALIVE void keno_a11y_focus(const char* name) {
-  if (game && !game->quitting()) game->focus_control(name);
+  if (live()) game->focus_control(name);
 }
 
 // A key pressed outside the canvas (on the page or one of its controls):
@@ -232,7 +261,7 @@ EMSCRIPTEN_KEEPALIVE void keno_a11y_key(int sym, int shift, int repeat) {
 // The browser's prefers-reduced-motion, told by the page at start and
 // whenever it changes: the win show stands settled (presentation/win_show.hpp).
 EMSCRIPTEN_KEEPALIVE void keno_set_reduced_motion(int on) {
-  if (game && !game->quitting()) game->set_reduced_motion(on != 0);
+  if (live()) game->set_reduced_motion(on != 0);
 }
 
 }  // extern "C"
@@ -309,13 +338,13 @@ int main() {
   // that Tab can move the page's own focus.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   game = new keno::sdl::SdlGame(std::move(options));
-  if (!game->init()) {
+  // The first piece at once: a game that cannot even open its window says so.
+  if (game->init_piece() == keno::sdl::SdlGame::Start::failed) {
     EM_ASM(kenoPage.failed());
     return 1;
   }
-  EM_ASM(kenoPage.started());
-  tell_screen();
-  // 0 frames per second: one iteration per animation frame. Does not return.
+  // 0 frames per second: one iteration per animation frame (the first few
+  // go on with the start). Does not return.
   emscripten_set_main_loop(run_iteration, 0, 1);
   return 0;
 }
