@@ -14,7 +14,9 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -297,6 +299,36 @@ BENCHMARK(BM_EnterScreenInShownWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A game on the play screen of a shown window with every picture decoded,
+// its draw just begun (START touched and presented).
+void start_draw(SdlGame& game, FixedRandom& random) {
+  game.painter().images().finish_decoding();
+  const bool was_shown = shown;
+  shown = true;
+  to_play_screen(game);
+  shown = was_shown;
+  for (int i = 0; i < 20; ++i) game.iterate();
+  random.rewind();
+  touch(game, "StartRoll");
+  game.present();
+}
+
+// Runs a begun draw frame by frame (declining an extra draw) until its win
+// show has been on screen for `show_frames` frames, handing each frame's
+// time to `each`; how many frames of the show ran (fewer: it won nothing).
+int frames_into_win_show(SdlGame& game, int show_frames, const std::function<void(double)>& each) {
+  int shown_frames = -1;
+  for (int f = 0; f < 5000 && shown_frames < show_frames; ++f) {
+    if (game.app().world().exists("CancelAdditional")) touch(game, "CancelAdditional");
+    const double start = wall_seconds();
+    changed_frame(game);
+    each(wall_seconds() - start);
+    const auto* show = dynamic_cast<const keno::WinShow*>(game.app().world().find("WinShow"));
+    if (show && show->age() >= 0) ++shown_frames;
+  }
+  return shown_frames;
+}
+
 // Every frame (update, paint, present) of a game in a shown window of a
 // given width, from its start to the end of its win show: the iteration's
 // time is the mean frame, `longest_ms` the longest of all, `over_16ms` how
@@ -315,31 +347,16 @@ void BM_GameFramesInShownWindow(benchmark::State& st) {
       st.SkipWithError("the game did not start");
       return;
     }
-    game.painter().images().finish_decoding();
-    const bool was_shown = shown;
-    shown = true;
-    to_play_screen(game);
-    shown = was_shown;
-    for (int i = 0; i < 20; ++i) game.iterate();
-    random.rewind();
-    touch(game, "StartRoll");
-    game.present();
+    start_draw(game, random);
     double total = 0;
     int run = 0;
-    int show_frames = -1;
     // The draw, then two seconds of its win show.
-    for (int f = 0; f < 5000 && show_frames < 120; ++f, ++run) {
-      if (game.app().world().exists("CancelAdditional")) touch(game, "CancelAdditional");
-      const double start = wall_seconds();
-      changed_frame(game);
-      const double took = wall_seconds() - start;
-      total += took;
-      longest = std::max(longest, took);
-      over += took > 1.0 / 60;
-      const auto* show = dynamic_cast<const keno::WinShow*>(game.app().world().find("WinShow"));
-      if (show && show->age() >= 0) ++show_frames;
-    }
-    if (show_frames < 120) {
+    if (frames_into_win_show(game, 120, [&](double took) {
+          ++run;
+          total += took;
+          longest = std::max(longest, took);
+          over += took > 1.0 / 60;
+        }) < 120) {
       st.SkipWithError("the game won nothing");
       return;
     }
@@ -403,26 +420,11 @@ void BM_WinShowStart(benchmark::State& st) {
       st.SkipWithError("the game did not start");
       return;
     }
-    game.painter().images().finish_decoding();
-    const bool was_shown = shown;
-    shown = true;
-    to_play_screen(game);
-    shown = was_shown;
-    for (int i = 0; i < 20; ++i) game.iterate();
-    random.rewind();
-    touch(game, "StartRoll");
-    game.present();
+    start_draw(game, random);
     keno::GameState& s = game.app().state();
     double worst = 0;
-    int show_frames = -1;
-    for (int f = 0; f < 5000 && show_frames < 30; ++f) {
-      if (game.app().world().exists("CancelAdditional")) touch(game, "CancelAdditional");
-      const double start = wall_seconds();
-      changed_frame(game);
-      worst = std::max(worst, wall_seconds() - start);
-      const auto* show = dynamic_cast<const keno::WinShow*>(game.app().world().find("WinShow"));
-      if (show && show->age() >= 0) ++show_frames;
-    }
+    const int show_frames =
+        frames_into_win_show(game, 30, [&](double took) { worst = std::max(worst, took); });
     if (show_frames < 30 || s.paid == 0) {
       st.SkipWithError("the game won nothing");
       return;
