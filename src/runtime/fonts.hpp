@@ -21,12 +21,15 @@ struct FontInfo {
   std::string_view file;  // in assets/fonts
   int size;               // pixel size at scale 1
   int line_height;        // distance between the tops of two lines
+  // The title screen draws with it (a web page downloads the files of the
+  // others after its first frame).
+  bool title = false;
 };
 
 inline constexpr FontInfo fonts[] = {
-    {0, "DejaVuSans-Bold-Subset.ttf", 17, 20},           // counters, paytable, prompt, header, help
+    {0, "DejaVuSans-Bold-Subset.ttf", 17, 20, true},     // counters, paytable, prompt, header, help
     {1, "DejaVuSans-Bold-Subset.ttf", 24, 28},           // denomination badge, "EXTRA DRAW"
-    {2, "DejaVuSans-Subset.ttf", 15, 18},                // the idle advertisement's small lines
+    {2, "DejaVuSans-Subset.ttf", 15, 18, true},          // the idle advertisement's small lines, notes
     {3, "DejaVuSans-Bold-Subset.ttf", 20, 24},           // price on BUY, the ad-break summary
     {5, "DejaVuSansCondensed-Bold-Subset.ttf", 15, 18},  // counter labels
 };
@@ -35,6 +38,13 @@ inline constexpr const FontInfo* find_font(int number) {
   for (const FontInfo& f : fonts)
     if (f.number == number) return &f;
   return nullptr;
+}
+
+// A file the title screen needs: one of its fonts is a title font.
+inline constexpr bool title_font_file(std::string_view file) {
+  for (const FontInfo& f : fonts)
+    if (f.file == file && f.title) return true;
+  return false;
 }
 
 }  // namespace keno

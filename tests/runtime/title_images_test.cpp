@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "runtime/fonts.hpp"
 #include "runtime/image_table.hpp"
 #include "runtime/sound_table.hpp"
 #include "support/test_support.hpp"
@@ -72,6 +73,32 @@ TEST(TitleSounds, AreAllTheTitleScreenPlays) {
       }
   }
   EXPECT_GT(heard_in_all, 0U);
+}
+
+// The fonts the title screen draws with, a fresh game's, a saved one's and
+// one whose save file could not be read (its title line says so), are the
+// table's title fonts: their files alone are in a web page's first download.
+TEST(TitleFonts, AreWhatTheTitleScreenDrawsWith) {
+  std::set<int> marked;
+  for (const keno::FontInfo& f : keno::fonts)
+    if (f.title) marked.insert(f.number);
+  std::set<int> used;
+  for (const char* save : {"", "[prefs]\ndenom=25\nmusic=0\ntheme=2\n[fakemoney]\ncredit=250\n",
+                           "[prefs]\ndenom=\x01\x02\n"}) {
+    Game g(save);
+    g.h.launch();
+    ASSERT_EQ(g.h.screen(), "GameStart");
+    for (int f = 0; f < 5 * keno::testing::Harness::fps; ++f) {
+      for (const keno::TextDraw& t : g.h.texts()) {
+        used.insert(t.font);
+        const keno::FontInfo* info = keno::find_font(t.font);
+        ASSERT_NE(info, nullptr) << t.text;
+        EXPECT_TRUE(keno::title_font_file(info->file)) << t.text;
+      }
+      g.h.frame();
+    }
+  }
+  EXPECT_EQ(used, marked);
 }
 
 TEST(TitleImages, TheTwoListsShareTheTable) {

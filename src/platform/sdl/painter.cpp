@@ -146,6 +146,10 @@ void Painter::reload(SDL_Renderer* renderer, const std::filesystem::path& asset_
 
 bool Painter::awaits(const DisplayList& frame) const {
   for (const DrawCommand& command : frame.commands()) {
+    if (const auto* text = std::get_if<keno::TextDraw>(&command)) {
+      if (text_.to_come(text->font)) return true;
+      continue;
+    }
     const auto* draw = std::get_if<ImageDraw>(&command);
     if (!draw) continue;
     if (images_.to_come(draw->image)) return true;

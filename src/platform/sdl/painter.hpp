@@ -49,7 +49,8 @@ class Painter {
               std::vector<std::string>& problems);
 
   // Whether painting the frame needs a picture whose file has not come yet
-  // (ImageBank::expect_later): itself, or the surround of its backdrop.
+  // (ImageBank::expect_later): itself, or the surround of its backdrop; or
+  // a font whose file has not (TextCache::expect_later).
   bool awaits(const DisplayList& frame) const;
 
   // The frame's images not decoded yet are decoded side by side before it is

@@ -171,7 +171,10 @@ bool SdlGame::load_game() {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (options_.later_pictures) painter_.images().expect_later(keno::later_images());
+  if (options_.later_pictures) {
+    painter_.images().expect_later(keno::later_images());
+    painter_.text_cache().expect_later();
+  }
   painter_.load(renderer_.get(), options_.asset_dir, problems,
                 !software_ && options_.window_keeps_picture && options_.window_keeps_picture());
   if (!problems.empty()) return incomplete_files(problems);
@@ -367,6 +370,7 @@ bool SdlGame::resume_if_arrived() {
 void SdlGame::pictures_arrived() {
   std::vector<std::string> problems;
   painter_.images().arrived(problems);
+  painter_.text_cache().arrived(problems);
   audio_.arrived(options_.asset_dir / "sounds", problems);
   for (const std::string& p : problems) report(p);
 }

@@ -43,16 +43,48 @@ void TextCache::load(const std::filesystem::path& font_dir, std::vector<std::str
       if (&other == &info) break;
       if (other.file == info.file) seen = true;
     }
-    if (seen) continue;
-    const std::filesystem::path path = font_dir / std::string(info.file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      problems.push_back("missing font " + path.string());
-      continue;
-    }
-    if (!font_at(info.file, info.size))
-      problems.push_back("cannot read font " + path.string() + ": " + TTF_GetError());
+    if (seen || (later_ && !keno::title_font_file(info.file))) continue;
+    check_file(std::string(info.file), info.size, problems);
   }
+}
+
+bool TextCache::check_file(const std::string& file, int pixel_size,
+                           std::vector<std::string>& problems) {
+  const std::filesystem::path path = font_dir_ / file;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    problems.push_back("missing font " + path.string());
+    return false;
+  }
+  if (!font_at(file, pixel_size)) {
+    problems.push_back("cannot read font " + path.string() + ": " + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+
+void TextCache::expect_later() {
+  later_ = true;
+}
+
+void TextCache::arrived(std::vector<std::string>& problems) {
+  if (!later_) return;
+  later_ = false;
+  for (const keno::FontInfo& info : keno::fonts) {
+    bool seen = false;
+    for (const keno::FontInfo& other : keno::fonts) {
+      if (&other == &info) break;
+      if (other.file == info.file) seen = true;
+    }
+    if (!seen && !keno::title_font_file(info.file))
+      check_file(std::string(info.file), info.size, problems);
+  }
+}
+
+bool TextCache::to_come(int font) const {
+  if (!later_) return false;
+  const keno::FontInfo* info = keno::find_font(font);
+  return info && !keno::title_font_file(info->file);
 }
 
 TTF_Font* TextCache::font_at(std::string_view file, int pixel_size) {

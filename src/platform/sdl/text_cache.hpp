@@ -30,6 +30,16 @@ class TextCache {
   // Opens every font file of the font table; one that is missing or unreadable
   // adds a message naming it to `problems`.
   void load(const std::filesystem::path& font_dir, std::vector<std::string>& problems);
+  // The files of the fonts the title screen does not draw with come after
+  // the launch (as ImageBank::expect_later): until arrived() they are not
+  // opened, and a host that must not show a text without its font asks
+  // to_come(). Call before load().
+  void expect_later();
+  // Their files are there now: each is opened, and one missing or
+  // unreadable adds its message to `problems`.
+  void arrived(std::vector<std::string>& problems);
+  // The font's file has not come yet.
+  bool to_come(int font) const;
 
   // The anchor is the top of the first line; x is the left end, centre or
   // right end of each line by the alignment; '#' starts a new line one line
@@ -84,7 +94,12 @@ class TextCache {
   template <class F>
   bool for_each_line(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text, F&& f);
 
+  // Opens `file` to check it; false, with the message
+  // in `problems`, when it is missing or unreadable.
+  bool check_file(const std::string& file, int pixel_size, std::vector<std::string>& problems);
+
   std::filesystem::path font_dir_;
+  bool later_ = false;  // the files not on the title come later, and are not here yet
   std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t frame_ = 0;       // the game's, as last told

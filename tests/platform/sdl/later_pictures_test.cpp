@@ -1,6 +1,6 @@
 // The pictures beyond the title screen's, and the sounds beyond its own,
-// come after the launch (a web page's second download): the title plays
-// without them; a frame that needs
+// and the fonts the title does not draw with, come after the launch (a web
+// page's second download): the title plays without them; a frame that needs
 // one is held, never shown without it, no frame runs and no touch counts
 // meanwhile; once they are there the held frame is shown and the game goes
 // on from it. A picture that never came (or came damaged) is said, draws
@@ -19,6 +19,7 @@
 
 #include "platform/sdl/mixer_audio.hpp"
 #include "platform/sdl/sdl_game.hpp"
+#include "runtime/fonts.hpp"
 #include "runtime/image_table.hpp"
 #include "runtime/sound_table.hpp"
 #include "support/window_game.hpp"
@@ -28,9 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using keno::sdl::SdlGame;
 
-// The source tree's assets, but only the title's pictures among the images
-// and sounds (links, not copies); bring() and bring_sounds() link the
-// others in.
+// The source tree's assets, but only the title's pictures, sounds and font
+// files (links, not copies); bring(), bring_sounds() and bring_fonts() link
+// the others in.
 struct PartialAssets {
   fs::path dir;
   PartialAssets() {
@@ -38,7 +39,9 @@ struct PartialAssets {
     if (!::mkdtemp(name.data())) throw std::runtime_error("no folder");
     dir = name;
     const fs::path source = KENO_ASSET_DIR;
-    for (const char* sub : {"fonts", "ads"}) fs::create_directory_symlink(source / sub, dir / sub);
+    fs::create_directory_symlink(source / "ads", dir / "ads");
+    fs::create_directory(dir / "fonts");
+    bring_fonts(true);
     fs::create_directory(dir / "images");
     fs::create_directory(dir / "sounds");
     for (const keno::SoundInfo& sound : keno::sound_table())
@@ -57,6 +60,13 @@ struct PartialAssets {
   void bring_sounds() {
     for (const keno::SoundInfo& sound : keno::sound_table())
       if (!sound.title) bring_sound(sound.name);
+  }
+  void bring_fonts(bool title) {
+    for (const keno::FontInfo& font : keno::fonts) {
+      const fs::path to = dir / "fonts" / std::string(font.file);
+      if (keno::title_font_file(font.file) == title && !fs::exists(fs::symlink_status(to)))
+        fs::create_symlink(fs::path(KENO_ASSET_DIR) / "fonts" / std::string(font.file), to);
+    }
   }
   void bring(int image) {
     const std::string file = std::string(keno::image_table()[image].name) + ".png";
@@ -132,6 +142,7 @@ TEST(LaterPictures, APlayScreenWithoutItsPicturesIsHeldUntilTheyCome) {
       if (!c.never_comes || std::string_view(name) != c.never_comes)
         assets.bring(keno::find_image(name));
     assets.bring_sounds();
+    assets.bring_fonts(false);
     game->pictures_arrived();
     game->run_frames(1);
     EXPECT_FALSE(game->holding());
@@ -146,6 +157,36 @@ TEST(LaterPictures, APlayScreenWithoutItsPicturesIsHeldUntilTheyCome) {
     EXPECT_FALSE(game->holding());
     game->shutdown();
   }
+}
+
+// A text waits for its font's file as a picture does for its own: before
+// the files come only the title's fonts draw, after it every one.
+TEST(LaterPictures, ATextInAFontStillToComeHoldsItsFrame) {
+  PartialAssets assets;
+  keno::sdl::Options o = keno::test::dummy_window_options();
+  o.asset_dir = assets.dir;
+  o.later_pictures = true;
+  auto game = std::make_unique<SdlGame>(o);
+  ASSERT_TRUE(game->init());
+  const auto awaits = [&](int font) {
+    keno::sdl::DisplayList frame;
+    frame.text(keno::TextDraw{"CREDIT", font, 10, 10});
+    return game->painter().awaits(frame);
+  };
+  std::size_t later = 0;
+  for (const keno::FontInfo& font : keno::fonts) {
+    SCOPED_TRACE(font.number);
+    const bool title = keno::title_font_file(font.file);
+    later += title ? 0 : 1;
+    EXPECT_EQ(awaits(font.number), !title);
+  }
+  EXPECT_GT(later, 0U) << "some font comes later";
+  for (int i : keno::later_images()) assets.bring(i);
+  assets.bring_sounds();
+  assets.bring_fonts(false);
+  game->pictures_arrived();
+  for (const keno::FontInfo& font : keno::fonts) EXPECT_FALSE(awaits(font.number)) << font.number;
+  game->shutdown();
 }
 
 TEST(LaterPictures, TheSoundTableIsTheSoundsTheBackendPlays) {
