@@ -143,9 +143,12 @@ test('persistent storage is asked for once, when the game has first saved', asyn
 // A first visit on a slow phone line (1.6 Mbit/s down, 150 ms round trip,
 // no cache), served with brotli and then with gzip only.
 for (const encoding of ['br', 'gzip']) {
-  test(`a first visit on a slow line (${encoding}): the progress bar follows the bytes, nothing unneeded is fetched`, async () => {
+  test(`a first visit on a slow line (${encoding}): the progress bar follows the bytes, nothing unneeded is fetched`, async (t) => {
     const server = encoding === 'br' ? env.server : await startServer(undefined, { encodings: [encoding] });
+    // Closed however the test ends: a server left open keeps the run from ending.
+    if (server !== env.server) t.after(() => server.close());
     const { context, page } = await newDevice(env.browser);
+    t.after(() => context.close());
     await context.addInitScript(() => {
       // Tasks of the main thread longer than 50 ms, from navigation on.
       window.longTasks = [];
@@ -211,7 +214,5 @@ for (const encoding of ['br', 'gzip']) {
       loader: await page.evaluate(() => kenoLoader.timings()),
       files: bytes,
     });
-    await context.close();
-    if (server !== env.server) server.close();
   });
 }
