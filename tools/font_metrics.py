@@ -36,7 +36,7 @@ CENT = "\u00a2"
 
 def font_table():
     text = FONTS_HPP.read_text()
-    rows = re.findall(r'\{(\d+),\s*"([^"]+)",\s*(\d+),\s*(\d+)\}', text)
+    rows = re.findall(r'\{(\d+),\s*"([^"]+)",\s*(\d+),\s*(\d+)(?:,\s*\w+)?\}', text)
     if not rows:
         sys.exit("no font rows found in " + str(FONTS_HPP))
     return [(int(n), f, int(s), int(lh)) for n, f, s, lh in rows]

@@ -27,10 +27,10 @@ struct FontInfo {
 };
 
 inline constexpr FontInfo fonts[] = {
-    {0, "DejaVuSans-Bold-Subset.ttf", 17, 20, true},     // counters, paytable, prompt, header, help
-    {1, "DejaVuSans-Bold-Subset.ttf", 24, 28},           // denomination badge, "EXTRA DRAW"
-    {2, "DejaVuSans-Subset.ttf", 15, 18, true},          // the idle advertisement's small lines, notes
-    {3, "DejaVuSans-Bold-Subset.ttf", 20, 24},           // price on BUY, the ad-break summary
+    {0, "DejaVuSans-Bold-Subset.ttf", 17, 20, true},  // counters, paytable, prompt, header, help
+    {1, "DejaVuSans-Bold-Subset.ttf", 24, 28},        // denomination badge, "EXTRA DRAW"
+    {2, "DejaVuSans-Subset.ttf", 15, 18, true},       // the idle advertisement's small lines, notes
+    {3, "DejaVuSans-Bold-Subset.ttf", 20, 24},        // price on BUY, the ad-break summary
     {5, "DejaVuSansCondensed-Bold-Subset.ttf", 15, 18},  // counter labels
 };
 

@@ -77,10 +77,11 @@ struct Options {
   // (`whole`), or only `areas` (in the window's pixels, maybe none); may be
   // null. A web page that shows the picture elsewhere copies just those.
   std::function<void(bool whole, const std::vector<SDL_Rect>& areas)> presented;
-  // The pictures the title screen does not draw, and the sounds it does not
-  // play, come after the launch (a web page downloads them while the title
-  // shows): until pictures_arrived(), a frame that would draw one of those
-  // pictures is held, not shown, and the game waits on it as if paused (no
+  // The pictures the title screen does not draw, the sounds it does not
+  // play and the fonts it does not draw with come after the launch (a web
+  // page downloads them while the title shows): until pictures_arrived(), a
+  // frame that would draw one of those pictures, or a text in one of those
+  // fonts, is held, not shown, and the game waits on it as if paused (no
   // screen but the title's plays a sound the title does not); `on_hold`
   // (may be null) hears when such a wait begins and ends.
   bool later_pictures = false;
@@ -140,7 +141,7 @@ class SdlGame final : public keno::Host {
   // nothing.
   void hold_for_advert(bool on) { set_paused(PauseState::Advert, on); }
   bool overlay_active() const;
-  // The pictures and sounds of Options::later_pictures are there now: a
+  // The pictures, sounds and fonts of Options::later_pictures are there now: a
   // frame held for them is shown at the next iteration, and the game goes on
   // from it.
   void pictures_arrived();

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the game's pictures and sounds as the web page downloads them, in
-two parts.
+"""Writes the game's pictures, sounds and fonts as the web page downloads
+them, in two parts.
 
-    pack_pictures.py LISTS OUT_FOLDER LATER_FILE PICTURE.png|SOUND.ogg ...
+    pack_pictures.py LISTS OUT_FOLDER LATER_FILE PICTURE.png|SOUND.ogg|FONT.ttf ...
 
-LISTS (written by picture_lists from the image and sound tables) says which
-pictures the title screen draws and which sounds it plays: those go into
-OUT_FOLDER/images and OUT_FOLDER/sounds, which the page's first data
+LISTS (written by picture_lists from the image, sound and font tables) says
+which pictures the title screen draws, which sounds it plays and which font
+files it draws with: those go into OUT_FOLDER/images, OUT_FOLDER/sounds and
+OUT_FOLDER/fonts, which the page's first data
 package holds as the game's assets; the others into LATER_FILE, which the
 page fetches once the first frame is on screen. LATER_FILE is a
 little-endian 32-bit length, that many bytes of JSON ([[path, size], ...],
@@ -96,7 +97,7 @@ def read_lists(path):
     for line in Path(path).read_text(encoding="utf-8").splitlines():
         words = line.split(" ")
         if len(words) != 3 or words[0] not in ("title", "later") or \
-                words[1] not in ("images", "sounds"):
+                words[1] not in KINDS:
             sys.exit("%s: not a list line: %r" % (path, line))
         where[(words[1], words[2])] = words[0] == "title"
     if not where:
@@ -104,8 +105,11 @@ def read_lists(path):
     return where
 
 
+KINDS = ("images", "sounds", "fonts")
+
+
 def kind_of(path):
-    return "images" if path.suffix == ".png" else "sounds"
+    return {".png": "images", ".ttf": "fonts"}.get(path.suffix, "sounds")
 
 
 def main():
@@ -113,7 +117,7 @@ def main():
         sys.exit(__doc__)
     where = read_lists(sys.argv[1])
     folder = Path(sys.argv[2])
-    for kind in ("images", "sounds"):
+    for kind in KINDS:
         (folder / kind).mkdir(parents=True, exist_ok=True)
     sources = {(kind_of(Path(name)), Path(name).stem): Path(name) for name in sys.argv[4:]}
     missing = sorted("%s/%s" % key for key in set(where) - set(sources))

@@ -53,8 +53,8 @@ set_target_properties(keno_web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/web)
 
 # The data package holds what the game needs for its first frame, and only
-# that: the title screen's pictures and sounds, and the fonts. The tables'
-# other pictures and sounds are in later.data, which the page fetches once
+# that: the title screen's pictures, sounds and fonts. The tables' other
+# pictures, sounds and font files are in later.data, which the page fetches once
 # the first frame is on screen (a frame that needs one of those pictures
 # before they have come is held: Options::later_pictures). The licences go beside the page, the house
 # interstitial is fetched when the first ad break asks for it, and the
@@ -80,25 +80,21 @@ add_custom_command(OUTPUT ${_picture_lists}
   DEPENDS keno_picture_lists
   VERBATIM)
 # The pictures go in as pack_pictures.py writes them (the same pixels, packed
-# for the packages' brotli), with the sounds: the title's into a folder the
-# first package holds whole, the others into later.data.
+# for the packages' brotli), with the sounds and the fonts: the title's into
+# a folder the first package holds whole, the others into later.data.
 set(_web_pictures ${PROJECT_BINARY_DIR}/web-first)
 set(_later ${PROJECT_BINARY_DIR}/web/later.data)
 find_program(KENO_PYTHON3 NAMES python3 REQUIRED)
 # The stamp changes with the folder's pictures: the page is linked again then.
 add_custom_command(OUTPUT ${_later} ${_web_pictures}.stamp
   COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
-          ${_picture_lists} ${_web_pictures} ${_later} ${_images} ${_sounds}
-  DEPENDS ${_images} ${_sounds} ${_picture_lists} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
+          ${_picture_lists} ${_web_pictures} ${_later} ${_images} ${_sounds} ${_fonts}
+  DEPENDS ${_images} ${_sounds} ${_fonts} ${_picture_lists} ${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.py
   VERBATIM)
 add_custom_target(keno_web_pictures DEPENDS ${_later})
 add_dependencies(keno_web keno_web_pictures)
 set(_preload "SHELL:--preload-file ${_web_pictures}@/assets")
 set(_packed_images ${_later} ${_web_pictures}.stamp)
-foreach(_file ${_fonts})
-  cmake_path(RELATIVE_PATH _file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE _rel)
-  list(APPEND _preload "SHELL:--preload-file ${_file}@/${_rel}")
-endforeach()
 
 # The page is rebuilt when its shell, its scripts or any file it holds or
 # serves beside it changes.

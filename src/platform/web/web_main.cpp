@@ -288,8 +288,8 @@ int main() {
     EM_ASM({ kenoPicture.presented($0 != 0, $1, $2); }, whole ? 1 : 0, areas.data(),
            static_cast<int>(areas.size()));
   };
-  // Only the title screen's pictures came with the first frame's download;
-  // the page fetches the others while the title shows and says when they are
+  // Only the title screen's pictures, sounds and fonts came with the first
+  // frame's download; the page fetches the others while the title shows and says when they are
   // in. A frame that needs one before then waits, with the page's progress
   // bar over it.
   options.later_pictures = true;
