@@ -173,9 +173,10 @@ for (const encoding of ['br', 'gzip']) {
     const bytes = Object.fromEntries(line.bytes);
     const total = Object.values(bytes).reduce((a, b) => a + b, 0);
     // After the first frame: the other screens' pictures (openGame waited
-    // for them) and the service worker registered once they are in.
+    // for them), the service worker registered once they are in, the tab's
+    // icons.
     const afterFirstFrame = Object.entries(bytes)
-      .filter(([url]) => /\/(later\.data|sw\.js)$/.test(new URL(url).pathname))
+      .filter(([url]) => /\/(later\.data|sw\.js|favicon\.ico|icon-192\.png)$/.test(new URL(url).pathname))
       .reduce((sum, [, b]) => sum + b, 0);
 
     // The bar moved with the download, never back, and was full before the game.
@@ -187,10 +188,16 @@ for (const encoding of ['br', 'gzip']) {
     assert.equal(seen[seen.length - 1], 100);
 
     // The first frame needs the page and the game's files: no interstitial,
-    // no licence, no icon but the favicon.
+    // no licence, no icon; the tab's icons come after it, if at all.
     const fetched = line.requested().map((u) => new URL(u).pathname.split('/').pop());
     for (const unwanted of ['house_ad.png', 'LICENSE-DejaVu.txt', 'icon-512.png', 'icon-maskable-512.png'])
       assert.ok(!fetched.includes(unwanted), `${unwanted} fetched before it was needed`);
+    const firstFrameAt = await page.evaluate(() => performance.timeOrigin + kenoPage.startedAt());
+    for (const [url, at] of line.sentAt) {
+      const file = new URL(url).pathname.split('/').pop();
+      if (['favicon.ico', 'icon-192.png', 'apple-touch-icon.png'].includes(file))
+        assert.ok(at >= firstFrameAt, `${file} asked for ${Math.round(firstFrameAt - at)} ms before the first frame`);
+    }
 
     // The main thread over the five seconds after the first frame: its long
     // tasks, and the time they blocked it (each one's part beyond 50 ms),

@@ -169,12 +169,16 @@ export async function slowLine(context, page, { downKbit = 1600, rttMs = 150 } =
   });
   const urls = new Map();
   const bytes = new Map();
-  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  const sentAt = new Map(); // url -> the wall clock (ms) it was first asked for at
+  cdp.on('Network.requestWillBeSent', (e) => {
+    urls.set(e.requestId, e.request.url);
+    if (!sentAt.has(e.request.url)) sentAt.set(e.request.url, e.wallTime * 1000);
+  });
   cdp.on('Network.loadingFinished', (e) => {
     const url = urls.get(e.requestId);
     bytes.set(url, (bytes.get(url) || 0) + e.encodedDataLength);
   });
-  return { cdp, bytes, requested: () => [...urls.values()] };
+  return { cdp, bytes, sentAt, requested: () => [...urls.values()] };
 }
 
 // Resolves once the page is controlled by its service worker (it keeps the

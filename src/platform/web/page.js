@@ -20,7 +20,7 @@
 //   touch device is offered full screen, locked to landscape.
 // - The house interstitial is not in the data package: it is fetched when
 //   the first ad break asks for it.
-// - The first download holds the title screen's pictures and sounds only:
+// - The first download holds the title screen's pictures, sounds and fonts only:
 //   the others (later.data) are fetched as soon as the first frame is on screen, checked
 //   as the first files were, and put in the game's file system. A screen
 //   that needs one before then waits (the game holds its frame) behind the
@@ -483,7 +483,7 @@ var kenoPage = (function () {
     var at = 4 + headLength;
     index.forEach(function (entry) {
       if (at + entry[1] > buffer.byteLength) throw new Error('later.data ends inside ' + entry[0]);
-      if (!/^(images|sounds)\/[\w.-]+$/.test(entry[0])) throw new Error('later.data holds ' + entry[0]);
+      if (!/^(images|sounds|fonts)\/[\w.-]+$/.test(entry[0])) throw new Error('later.data holds ' + entry[0]);
       FS.mkdirTree(ASSET_DIR + '/' + entry[0].split('/')[0]);
       FS.writeFile(ASSET_DIR + '/' + entry[0], new Uint8Array(buffer, at, entry[1]));
       at += entry[1];
@@ -507,6 +507,20 @@ var kenoPage = (function () {
         // Asked for again when a screen needs them; said if that fails too.
         if (held) kenoLoader.fail((e && e.kind) || 'network', e && e.detail);
       });
+  }
+
+  // The favicon and the larger icon, after the first frame (shell.html).
+  function giveTabIcons() {
+    var icon = document.getElementById('tab-icon');
+    if (!icon || icon.getAttribute('href') !== 'data:,') return;
+    icon.setAttribute('sizes', '16x16 32x32 48x48');
+    icon.setAttribute('href', 'favicon.ico');
+    var large = document.createElement('link');
+    large.rel = 'icon';
+    large.type = 'image/png';
+    large.setAttribute('sizes', '192x192');
+    large.href = 'icon-192.png';
+    icon.after(large);
   }
 
   function holding(on) {
@@ -596,6 +610,7 @@ var kenoPage = (function () {
       kenoAccess.start();
       followVisibility();
       fetchLaterPictures();
+      giveTabIcons();
     },
     holding: holding,
     screen: function (name) {
