@@ -29,6 +29,17 @@ SDL_Rect own_size_rect(const Viewport& vp, const keno::ImageInfo& info, double x
           static_cast<int>(std::lround(vp.y + y * vp.scale)), w, h};
 }
 
+// Pixels `part` of a palette picture's frame, its colours looked up.
+void expand_part(const ScaleSource& source, const SDL_Rect& part, void* out, int out_pitch) {
+  for (int y = 0; y < part.h; ++y) {
+    const Uint8* from = static_cast<const Uint8*>(source.pixels) +
+                        static_cast<std::ptrdiff_t>(part.y + y) * source.pitch + part.x;
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
+                                         static_cast<std::ptrdiff_t>(y) * out_pitch);
+    for (int x = 0; x < part.w; ++x) to[x] = source.palette[from[x]];
+  }
+}
+
 }  // namespace
 
 ImageBank::ImageBank() = default;
@@ -111,7 +122,16 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, Form form)
   Image& img = images_[i];
   img.last_use = frame_;
   if (img.failed || to_come(image)) return nullptr;
-  if (form == Form::Texture ? img.texture != nullptr : img.pixels != nullptr) return &img;
+  if (form == Form::Own) {
+    // Whichever it is held as: a texture made for a scaled or mirrored draw
+    // serves, and 32-bit pixels (scaled for a window resized since) give way
+    // to a texture.
+    if (img.texture || (img.pixels && !img.palette.empty())) return &img;
+    if (img.pixels) form = Form::Texture;
+  }
+  if (form == Form::Texture ? img.texture != nullptr
+                            : form == Form::Pixels && img.pixels != nullptr)
+    return &img;
   const TableDecoder::Settings& settings = decoder_->settings();
   if (form == Form::Texture && img.pixels) {
     // Drawn by the renderer too (scaled, or into a screenshot at scale 1):
@@ -155,6 +175,7 @@ ImageBank::Image* ImageBank::ready(int image, SDL_Renderer* renderer, Form form)
 void ImageBank::adopt(Image& img, std::size_t i, DecodedPicture& d, SDL_Renderer* renderer,
                       Form form) {
   const TableDecoder::Settings& settings = decoder_->settings();
+  if (form == Form::Own) form = d.indexed ? Form::Pixels : Form::Texture;
   if (d.problem.empty() && form == Form::Pixels) {
     if (d.indexed) {
       // Kept as read, a quarter of the bytes: its colours are looked up as
@@ -210,6 +231,11 @@ bool ImageBank::scales_parts(double scale) const {
   return parts_match_ && scale != 1;
 }
 
+ImageBank::Form ImageBank::own_size_form(double scale) const {
+  if (scales_parts(scale)) return Form::Pixels;
+  return software_ && scale == 1 ? Form::Own : Form::Texture;
+}
+
 SDL_Texture* ImageBank::scratch_for(SDL_Renderer* renderer, Uint32 format) {
   for (Scratch& s : scratch_)
     if (s.format == format) return s.texture.get();
@@ -223,8 +249,8 @@ SDL_Texture* ImageBank::scratch_for(SDL_Renderer* renderer, Uint32 format) {
   return scratch_.back().texture.get();
 }
 
-void ImageBank::draw_scaled_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info,
-                                  int frame, const SDL_Rect& dst) {
+void ImageBank::draw_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info,
+                           int frame, const SDL_Rect& dst) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
   SDL_Rect visible{0, 0, out_w, out_h};
@@ -241,6 +267,7 @@ void ImageBank::draw_scaled_parts(SDL_Renderer* renderer, Image& img, const keno
   if (!scratch) return;
   SDL_SetTextureBlendMode(scratch, img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int bytes = indexed ? 1 : 4;
+  const bool own_size = dst.w == info.width && dst.h == info.height;
   const ScaleSource source{static_cast<const Uint8*>(pixels.pixels) +
                                static_cast<std::ptrdiff_t>(frame) * info.width * bytes,
                            pixels.pitch, info.width, info.height,
@@ -254,8 +281,11 @@ void ImageBank::draw_scaled_parts(SDL_Renderer* renderer, Image& img, const keno
       int pitch = 0;
       // Locking waits for the copies queued from the scratch before.
       if (SDL_LockTexture(scratch, &in_scratch, &out, &pitch) != 0) return;
-      scale_part(source, dst.w, dst.h, SDL_Rect{tile.x - dst.x, tile.y - dst.y, tile.w, tile.h},
-                 out, pitch, scale_scratch_);
+      const SDL_Rect part{tile.x - dst.x, tile.y - dst.y, tile.w, tile.h};
+      if (own_size && indexed)
+        expand_part(source, part, out, pitch);
+      else
+        scale_part(source, dst.w, dst.h, part, out, pitch, scale_scratch_);
       SDL_UnlockTexture(scratch);
       SDL_RenderCopy(renderer, scratch, &in_scratch, &tile);
     }
@@ -307,15 +337,15 @@ void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int 
                      double y, double xscale, double yscale) {
   if (xscale == 0 || yscale == 0) return;
   const bool own_size = xscale == 1 && yscale == 1;
-  const bool in_parts = own_size && scales_parts(vp.scale);
-  Image* found = ready(image, renderer, in_parts ? Form::Pixels : Form::Texture);
+  Image* found = ready(image, renderer, own_size ? own_size_form(vp.scale) : Form::Texture);
   if (!found) return;
   Image& img = *found;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
   const int f = ((frame % info.frames) + info.frames) % info.frames;
   if (img.empty_frames[static_cast<std::size_t>(f)]) return;
-  if (in_parts) {
-    draw_scaled_parts(renderer, img, info, f, own_size_rect(vp, info, x, y));
+  // Scaled as painted, or a palette picture's indices at scale 1.
+  if (own_size && img.pixels && (scales_parts(vp.scale) || !img.texture)) {
+    draw_parts(renderer, img, info, f, own_size_rect(vp, info, x, y));
     return;
   }
 
@@ -352,8 +382,7 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
     --at_most;
     Image& img = images_[i];
     const std::uint64_t used = img.last_use;
-    ready(static_cast<int>(i), renderer,
-          scales_parts(window_scale_) ? Form::Pixels : Form::Texture);
+    ready(static_cast<int>(i), renderer, own_size_form(window_scale_));
     img.last_use = used;
   }
 }

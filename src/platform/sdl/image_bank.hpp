@@ -22,6 +22,9 @@
 // have, part by part), from its decoded pixels: no scaled copy is held, and
 // a partial paint scales only its areas. Opaque images are kept in the
 // window's own pixel format there, so that copying one is a plain copy.
+// At scale 1 there a palette picture is held as its indices, a byte a
+// pixel, not as a texture of four: each paint expands the indices of the
+// pixels it paints into a scratch texture and copies that.
 #pragma once
 
 #include <cstdint>
@@ -147,17 +150,24 @@ class ImageBank {
     bool failed = false;         // could not be decoded: draws nothing
     std::uint64_t last_use = 0;  // the last frame that drew it
   };
-  enum class Form { Texture, Pixels };
+  // Own: drawn at its own size at scale 1 on the software renderer, a
+  // palette picture's indices, any other picture's texture.
+  enum class Form { Texture, Pixels, Own };
 
   // The image held in `form`, decoded now if no helper has done it.
   Image* ready(int image, SDL_Renderer* renderer, Form form);
   void adopt(Image& img, std::size_t i, DecodedPicture& d, SDL_Renderer* renderer, Form form);
   // Whether images drawn at their own size at this scale are scaled as painted.
   bool scales_parts(double scale) const;
+  // The form an image drawn at its own size at this scale is held in.
+  Form own_size_form(double scale) const;
   // The 32-bit format a palette picture's colours are expanded into.
   Uint32 expanded_format(bool opaque) const;
-  void draw_scaled_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info, int frame,
-                         const SDL_Rect& dst);
+  // Frame `frame` of an image held as pixels, painted over `dst` part by
+  // part through a scratch texture: scaled, or a palette picture's indices
+  // expanded where `dst` is the frame's own size.
+  void draw_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info, int frame,
+                  const SDL_Rect& dst);
   SDL_Texture* scratch_for(SDL_Renderer* renderer, Uint32 format);
   bool idle(const Image& img) const;
   void release(Image& img);

@@ -395,26 +395,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
                          ::testing::Values(std::pair{960, 640}, std::pair{1280, 720},
                                            std::pair{1920, 1280}, std::pair{800, 720}));
 
-// In a window of twice the size an image drawn at its own size shows the
-// pixels of SDL's own smooth scaling of it, at its place rounded to a pixel
-// and cut where the window's clip cuts it: an image with see-through pixels
-// over a colour, and a screen's opaque palette picture.
-TEST(LargeWindow, AnImageShowsSdlsSmoothCopyOfItWhereItLies) {
+// An image drawn at its own size shows the file's pixels, in a window of
+// twice the size SDL's own smooth scaling of them, at its place rounded to a
+// pixel and cut where the window's clip cuts it: an image with see-through
+// pixels over a colour, and a screen's opaque palette picture; at scale 1
+// also after a mirrored draw of it, which the renderer makes.
+class OwnSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(OwnSize, AnImageShowsItsPixelsWhereTheyLie) {
+  const int scale = GetParam();
   keno::sdl::Options o = keno::test::dummy_window_options();
-  o.window_w = 1920;
-  o.window_h = 1280;
+  o.window_w = 960 * scale;
+  o.window_h = 640 * scale;
   SdlGame game(o);
   ASSERT_TRUE(game.init());
   SDL_Renderer* renderer = SDL_GetRenderer(game.window());
-  const keno::sdl::Viewport vp{0, 0, 1920, 1280, 2.0};
+  const keno::sdl::Viewport vp{0, 0, o.window_w, o.window_h, static_cast<double>(scale)};
   struct Case {
     const char* image;
     double x, y;
     SDL_Rect clip;
+    bool mirrored_first;
   };
-  for (const Case& c :
-       {Case{"play", 10.25, 20.5, {0, 0, 500, 300}}, Case{"play", 3.75, 7.0, {30, 25, 101, 37}},
-        Case{"bg_help", -100.0, -80.0, {0, 0, 500, 300}}}) {
+  for (const Case& c : {Case{"play", 10.25, 20.5, {0, 0, 500, 300}, false},
+                        Case{"play", 3.75, 7.0, {30, 25, 101, 37}, false},
+                        Case{"bg_help", -100.0, -80.0, {0, 0, 500, 300}, false},
+                        Case{"bg_help", -300.0, -200.0, {7, 3, 300, 211}, true}}) {
     const int image = keno::find_image(c.image);
     ASSERT_GE(image, 0);
     const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
@@ -434,20 +440,26 @@ TEST(LargeWindow, AnImageShowsSdlsSmoothCopyOfItWhereItLies) {
       SDL_SetRenderTarget(renderer, nullptr);
       return pixels;
     };
+    if (c.mirrored_first)
+      picture_of([&] { game.painter().images().draw(renderer, vp, image, 0, 900, 0, -1, 1); });
     const std::vector<Uint32> drawn =
         picture_of([&] { game.painter().images().draw(renderer, vp, image, 0, c.x, c.y, 1, 1); });
     const std::string path = std::string(KENO_ASSET_DIR) + "/images/" + c.image + ".png";
     keno::sdl::SurfacePtr file(IMG_Load(path.c_str()));
     ASSERT_TRUE(file) << path;
     keno::sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    keno::sdl::SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, 2 * info.width, 2 * info.height,
-                                                                32, SDL_PIXELFORMAT_ARGB8888));
+    keno::sdl::SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(
+        0, scale * info.width, scale * info.height, 32, SDL_PIXELFORMAT_ARGB8888));
     const SDL_Rect frame{0, 0, info.width, info.height};
-    ASSERT_EQ(SDL_SoftStretchLinear(argb.get(), &frame, scaled.get(), nullptr), 0);
+    SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
+    ASSERT_EQ(scale == 1 ? SDL_BlitSurface(argb.get(), &frame, scaled.get(), nullptr)
+                         : SDL_SoftStretchLinear(argb.get(), &frame, scaled.get(), nullptr),
+              0);
     keno::sdl::TexturePtr copy(SDL_CreateTextureFromSurface(renderer, scaled.get()));
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-    const SDL_Rect at{static_cast<int>(std::lround(c.x * 2)),
-                      static_cast<int>(std::lround(c.y * 2)), 2 * info.width, 2 * info.height};
+    const SDL_Rect at{static_cast<int>(std::lround(c.x * scale)),
+                      static_cast<int>(std::lround(c.y * scale)), scale * info.width,
+                      scale * info.height};
     const std::vector<Uint32> expected =
         picture_of([&] { SDL_RenderCopy(renderer, copy.get(), nullptr, &at); });
     int wrong = 0;
@@ -455,5 +467,7 @@ TEST(LargeWindow, AnImageShowsSdlsSmoothCopyOfItWhereItLies) {
     EXPECT_EQ(wrong, 0) << c.image << " at " << c.x << "," << c.y;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowScales, OwnSize, ::testing::Values(1, 2));
 
 }  // namespace
