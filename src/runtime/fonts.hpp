@@ -22,14 +22,15 @@ struct FontInfo {
   int size;               // pixel size at scale 1
   int line_height;        // distance between the tops of two lines
   // The title screen draws with it (a web page downloads the files of the
-  // others after its first frame).
+  // others after its first frame). The save-file notice's font is not one:
+  // it shows rarely, and a title that shows it waits for its file.
   bool title = false;
 };
 
 inline constexpr FontInfo fonts[] = {
     {0, "DejaVuSans-Bold-Subset.ttf", 17, 20, true},  // counters, paytable, prompt, header, help
     {1, "DejaVuSans-Bold-Subset.ttf", 24, 28},        // denomination badge, "EXTRA DRAW"
-    {2, "DejaVuSans-Subset.ttf", 15, 18, true},       // the idle advertisement's small lines, notes
+    {2, "DejaVuSans-Subset.ttf", 15, 18},             // the idle advertisement's small lines, notes
     {3, "DejaVuSans-Bold-Subset.ttf", 20, 24},        // price on BUY, the ad-break summary
     {5, "DejaVuSansCondensed-Bold-Subset.ttf", 15, 18},  // counter labels
 };

@@ -75,28 +75,44 @@ TEST(TitleSounds, AreAllTheTitleScreenPlays) {
   EXPECT_GT(heard_in_all, 0U);
 }
 
-// The fonts the title screen draws with, a fresh game's, a saved one's and
-// one whose save file could not be read (its title line says so), are the
-// table's title fonts: their files alone are in a web page's first download.
+// The fonts the title screen draws with, a fresh game's and a saved one's,
+// are the table's title fonts: their files alone are in a web page's first
+// download. A save file that could not be read adds its notice, the one text
+// in a font whose file comes later (the frame waits for it).
 TEST(TitleFonts, AreWhatTheTitleScreenDrawsWith) {
   std::set<int> marked;
   for (const keno::FontInfo& f : keno::fonts)
     if (f.title) marked.insert(f.number);
+  struct Case {
+    const char* name;
+    const char* save;
+    bool notice;
+  };
   std::set<int> used;
-  for (const char* save : {"", "[prefs]\ndenom=25\nmusic=0\ntheme=2\n[fakemoney]\ncredit=250\n",
-                           "[prefs]\ndenom=\x01\x02\n"}) {
-    Game g(save);
+  for (const Case& c :
+       {Case{"fresh", "", false},
+        Case{"saved", "[prefs]\ndenom=25\nmusic=0\ntheme=2\n[fakemoney]\ncredit=250\n", false},
+        Case{"unreadable save", "[prefs]\ndenom=\x01\x02\n", true}}) {
+    SCOPED_TRACE(c.name);
+    Game g(c.save);
     g.h.launch();
     ASSERT_EQ(g.h.screen(), "GameStart");
+    std::set<int> later;
     for (int f = 0; f < 5 * keno::testing::Harness::fps; ++f) {
       for (const keno::TextDraw& t : g.h.texts()) {
-        used.insert(t.font);
         const keno::FontInfo* info = keno::find_font(t.font);
         ASSERT_NE(info, nullptr) << t.text;
-        EXPECT_TRUE(keno::title_font_file(info->file)) << t.text;
+        if (keno::title_font_file(info->file)) {
+          used.insert(t.font);
+          continue;
+        }
+        EXPECT_TRUE(c.notice) << t.text;
+        EXPECT_NE(t.text.find("saved game"), std::string::npos) << t.text;
+        later.insert(t.font);
       }
       g.h.frame();
     }
+    EXPECT_EQ(later.size(), c.notice ? 1U : 0U);
   }
   EXPECT_EQ(used, marked);
 }

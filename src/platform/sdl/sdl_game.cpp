@@ -213,7 +213,9 @@ void SdlGame::show_first_frame() {
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1;)
       handle_window_event(event.window);
   }
-  present();
+  // A first frame that needs a file still to come (the title's save-file
+  // notice) waits for it like any other.
+  present_or_hold();
 }
 
 bool SdlGame::finish_start() {

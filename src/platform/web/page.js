@@ -605,7 +605,8 @@ var kenoPage = (function () {
     started: function () {
       startedAt = performance.now();
       running = true;
-      setState('running');
+      // A first frame held for later.data keeps the progress bar up.
+      setState(held ? 'loading' : 'running');
       updateAround();
       kenoAccess.start();
       followVisibility();

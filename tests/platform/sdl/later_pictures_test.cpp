@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,6 +187,57 @@ TEST(LaterPictures, ATextInAFontStillToComeHoldsItsFrame) {
   assets.bring_fonts(false);
   game->pictures_arrived();
   for (const keno::FontInfo& font : keno::fonts) EXPECT_FALSE(awaits(font.number)) << font.number;
+  game->shutdown();
+}
+
+// A title whose save file could not be read says so in a font that comes
+// later: its very first frame waits for that file, shown only once it is in.
+TEST(LaterPictures, ATitleWithTheSaveNoticeWaitsForItsFont) {
+  PartialAssets assets;
+  const fs::path save_dir = assets.dir / "save";
+  fs::create_directory(save_dir);
+  {
+    std::ofstream out(save_dir / "savedata.ini", std::ios::binary);
+    out << "[prefs]\ndenom=\x01\x02\n";
+  }
+  keno::sdl::Options o = keno::test::dummy_window_options();
+  o.asset_dir = assets.dir;
+  o.save_dir = save_dir;
+  o.memory_save = false;
+  o.present_each_frame = true;
+  o.later_pictures = true;
+  std::vector<bool> heard;
+  o.on_hold = [&](bool on) { heard.push_back(on); };
+  auto game = std::make_unique<SdlGame>(o);
+  ASSERT_TRUE(game->init()) << "the title starts without the notice's font";
+  const auto notice_shown = [&] {
+    for (const auto& command : game->painter().window_frame().commands())
+      if (const auto* t = std::get_if<keno::TextDraw>(&command);
+          t && t->text.find("saved game") != std::string::npos)
+        return !keno::title_font_file(keno::find_font(t->font)->file);
+    return false;
+  };
+  EXPECT_EQ(game->app().world().screen(), "GameStart");
+  EXPECT_TRUE(game->holding());
+  EXPECT_TRUE(game->paused());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  EXPECT_EQ(game->presents(), 0U) << "nothing shown without the notice";
+  const std::uint64_t held_at = game->app().world().frame_number();
+  game->run_frames(10);
+  EXPECT_EQ(game->app().world().frame_number(), held_at);
+  EXPECT_EQ(game->presents(), 0U);
+
+  for (int i : keno::later_images()) assets.bring(i);
+  assets.bring_sounds();
+  assets.bring_fonts(false);
+  game->pictures_arrived();
+  game->run_frames(1);
+  EXPECT_FALSE(game->holding());
+  EXPECT_FALSE(game->paused());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_GT(game->presents(), 0U);
+  EXPECT_TRUE(notice_shown());
+  EXPECT_EQ(game->app().world().frame_number(), held_at + 1);
   game->shutdown();
 }
 
