@@ -64,16 +64,21 @@ class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
     return pixels;
   }
 
-  // The window's picture now, then after the whole window is painted again
-  // (as when it is uncovered): the two must be the same.
-  void expect_same_as_whole_paint(const std::string& when) {
-    const std::vector<Uint32> partial = window_pixels();
+  // The whole window painted again, as when it is uncovered.
+  void expose_and_present() {
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     exposed.window.windowID = SDL_GetWindowID(game_->window());
     game_->handle_event(exposed);
     game_->present();
+  }
+
+  // The window's picture now, then after the whole window is painted again
+  // (as when it is uncovered): the two must be the same.
+  void expect_same_as_whole_paint(const std::string& when) {
+    const std::vector<Uint32> partial = window_pixels();
+    expose_and_present();
     const std::vector<Uint32> whole = window_pixels();
     ASSERT_EQ(partial.size(), whole.size());
     std::size_t differ = 0;
@@ -229,12 +234,7 @@ TEST_P(WindowPicture, AStillScreenLetsGoOfTheTextsItNoLongerShows) {
   }
   EXPECT_LT(texts.size(), lines) << "the other screens' lines are still held";
   const std::uint64_t rasterised = texts.rasterised();
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  exposed.window.windowID = SDL_GetWindowID(game_->window());
-  game_->handle_event(exposed);
-  game_->present();
+  expose_and_present();
   EXPECT_EQ(texts.rasterised(), rasterised) << "a line on screen was let go";
 }
 
