@@ -25,6 +25,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,11 +47,17 @@ constexpr auto patience = std::chrono::seconds(30);
 // The child process and what it has reported so far.
 class Writer {
  public:
-  explicit Writer(std::vector<std::string> args) {
+  // `first_commands` wait in the child's input before it starts, so it reads
+  // them before its first write however late this process is scheduled again
+  // after the fork; a command sent later may come after any number of writes.
+  explicit Writer(std::vector<std::string> args, std::string_view first_commands = "") {
     // A command to a child that has ended must not end the test.
     ::signal(SIGPIPE, SIG_IGN);
     int out[2], in[2];
     if (::pipe(out) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe");
+    if (::write(in[1], first_commands.data(), first_commands.size()) !=
+        static_cast<ssize_t>(first_commands.size()))
+      throw std::runtime_error("pipe");
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
@@ -228,8 +235,7 @@ TEST(SaveKill, AKilledWriterLeavesTheFileOfItsLastWriteOrOfTheOneBefore) {
   EXPECT_GT(mid_write, 0);
   ::testing::Test::RecordProperty("kills between rename and report", after_rename);
   // The next run's first write clears what killed runs left.
-  Writer w({"sequence", dir.string()});
-  w.send('q');
+  Writer w({"sequence", dir.string()}, "q");
   EXPECT_EQ(w.wait_exit(), 0);
   EXPECT_EQ(sequence_file_number(file), on_disk + 1);
   EXPECT_EQ(temporaries(dir), 0);
