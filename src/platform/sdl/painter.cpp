@@ -380,6 +380,35 @@ std::size_t Painter::first_seen(const SDL_Rect& area) const {
   return 0;
 }
 
+std::uint32_t Painter::repeat_of(const SDL_Rect& area, std::size_t key,
+                                 const std::vector<DrawCommand>& commands,
+                                 const std::vector<std::size_t>& shown) {
+  for (SeenArea& seen : seen_) {
+    if (seen.key != key || !SDL_RectEquals(&seen.area, &area) ||
+        seen.commands.size() != shown.size())
+      continue;
+    bool same = true;
+    for (std::size_t n = 0; n < shown.size() && same; ++n)
+      same = seen.commands[n] == commands[shown[n]];
+    if (!same) continue;
+    seen.last_use = paints_;
+    if (seen.repeat == 0) seen.repeat = ++last_repeat_;
+    return seen.repeat;
+  }
+  std::vector<DrawCommand> copied;
+  copied.reserve(shown.size());
+  for (std::size_t i : shown) copied.push_back(commands[i]);
+  SeenArea fresh{area, key, std::move(copied), 0, paints_};
+  if (seen_.size() < seen_areas) {
+    seen_.push_back(std::move(fresh));
+  } else {
+    *std::min_element(seen_.begin(), seen_.end(), [](const auto& a, const auto& b) {
+      return a.last_use < b.last_use;
+    }) = std::move(fresh);
+  }
+  return 0;
+}
+
 void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                          const SDL_Rect& area) {
   SDL_RenderSetClipRect(renderer, &area);
@@ -398,17 +427,16 @@ void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const Displ
   for (std::size_t i = from; i < commands.size(); ++i) {
     if (empty(boxes_[i].rect) || !overlaps(area, boxes_[i].rect)) continue;
     shown.push_back(i);
-    if (window_format_ != 0) mix(key, hash_of(commands[i]));
+    mix(key, hash_of(commands[i]));
   }
+  // The black beneath is painted only where nothing opaque covers the area,
+  // so `seen == 0` is in the key: the commands alone do not tell it.
+  const std::uint32_t repeat = repeat_of(area, key, commands, shown);
+  repeats_.push_back(repeat);
 
-  if (window_format_ != 0) {
+  if (window_format_ != 0 && repeat != 0) {
     for (KeptArea& k : kept_) {
-      if (k.key != key || !SDL_RectEquals(&k.area, &area) || k.commands.size() != shown.size())
-        continue;
-      bool same = true;
-      for (std::size_t n = 0; n < shown.size() && same; ++n)
-        same = k.commands[n] == commands[shown[n]];
-      if (!same) continue;
+      if (k.repeat != repeat) continue;
       SDL_RenderCopy(renderer, k.pixels.get(), nullptr, &area);
       k.last_use = partial_paints_;
       ++kept_copies_;
@@ -421,31 +449,21 @@ void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const Displ
     SDL_RenderFillRect(renderer, &area);
   }
   for (std::size_t i : shown) draw(renderer, vp, commands[i]);
-  if (window_format_ == 0) return;
   // Kept at the second sight: most areas (a ball falling) never come again.
-  if (std::find(seen_keys_.begin(), seen_keys_.end(), key) == seen_keys_.end()) {
-    constexpr std::size_t remembered = 128;
-    if (seen_keys_.size() < remembered)
-      seen_keys_.push_back(key);
-    else
-      seen_keys_[next_seen_++ % remembered] = key;
-    return;
-  }
-  std::vector<DrawCommand> kept_commands;
-  kept_commands.reserve(shown.size());
-  for (std::size_t i : shown) kept_commands.push_back(commands[i]);
-  keep_area(renderer, area, key, std::move(kept_commands));
+  if (window_format_ != 0 && repeat != 0) keep_area(renderer, area, repeat);
 }
 
-void Painter::keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::size_t key,
-                        std::vector<DrawCommand>&& commands) {
+void Painter::keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::uint32_t repeat) {
   const std::size_t bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
   if (bytes > kept_area_bytes / 8) return;
-  // The least lately used make room.
+  // The least lately used make room, unless they are in use still: areas
+  // that come round in turn (hit overlays turning over more cells than there
+  // is room for) would each push out the next one due, and none be copied.
   while (!kept_.empty() && kept_bytes_ + bytes > kept_area_bytes) {
     auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
       return a.last_use < b.last_use;
     });
+    if (oldest->last_use + kept_idle_paints > partial_paints_) return;
     kept_bytes_ -=
         static_cast<std::size_t>(oldest->area.w) * static_cast<std::size_t>(oldest->area.h) * 4;
     kept_.erase(oldest);
@@ -465,14 +483,14 @@ void Painter::keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::size_
       SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), area.w * 4) != 0)
     return;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
-  kept_.push_back({area, key, std::move(commands), std::move(texture), partial_paints_});
+  kept_.push_back({area, repeat, std::move(texture), partial_paints_});
   kept_bytes_ += bytes;
 }
 
 void Painter::forget_kept_areas() {
   kept_.clear();
   kept_bytes_ = 0;
-  seen_keys_.clear();
+  seen_.clear();
 }
 
 void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
@@ -504,15 +522,18 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
     paint_whole(renderer, vp, frame, keeps_picture_ ? first_seen(clip) : 0);
     ++whole_paints_;
     painted_.clear();
+    repeats_.clear();
     painted_whole_ = true;
   } else {
     SDL_RenderSetViewport(renderer, nullptr);
+    repeats_.clear();
     for (const SDL_Rect& a : areas) paint_area(renderer, vp, frame, a);
     SDL_RenderSetClipRect(renderer, nullptr);
     text_.end_paint();
     images_.end_paint(renderer);
     ++partial_paints_;
     painted_ = std::move(areas);
+    if (repeats_.size() != painted_.size()) repeats_.assign(painted_.size(), 0);
     painted_whole_ = false;
   }
   window_frame_ = frame;

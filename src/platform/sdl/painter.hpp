@@ -15,7 +15,9 @@
 // An area painted again with the very same commands (a hit overlay turning
 // through its frames over its cell) comes out the same pixels: once such an
 // area has been seen twice its pixels are kept, and from then on copied
-// instead of painted.
+// instead of painted. Where the window's pixels cannot be kept so (a GPU
+// renderer), such an area is at least named, for a host that copies the
+// picture elsewhere and can keep the pixels there.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +88,11 @@ class Painter {
   // The frame last painted into the window: the one on screen.
   const DisplayList& window_frame() const { return window_frame_; }
   const std::vector<SDL_Rect>& painted_areas() const { return painted_; }
+  // One for each of painted_areas(): 0 the first time its pixels are
+  // painted, otherwise a number that names those very pixels, the same at
+  // every sight (an area painted again with the same commands). A number is
+  // never given to other pixels, even after the window is resized.
+  const std::vector<std::uint32_t>& painted_repeats() const { return repeats_; }
 
  private:
   struct Box {
@@ -111,10 +118,14 @@ class Painter {
   // of the backdrop it draws first over the whole logical screen.
   int surround_of(const DisplayList& frame) const;
   void paint_bars(SDL_Renderer* renderer, const Viewport& vp, int surround);
+  // The number of the area's pixels when the same commands painted it
+  // before (see painted_repeats()), 0 at the first sight.
+  std::uint32_t repeat_of(const SDL_Rect& area, std::size_t key,
+                          const std::vector<DrawCommand>& commands,
+                          const std::vector<std::size_t>& shown);
   void paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                   const SDL_Rect& area);
-  void keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::size_t key,
-                 std::vector<DrawCommand>&& commands);
+  void keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::uint32_t repeat);
   void forget_kept_areas();
 
   ImageBank images_;
@@ -139,19 +150,30 @@ class Painter {
   std::vector<int> on_screen_;                          // the images of the frame shown, when asked
   std::vector<const keno::TextDraw*> texts_on_screen_;  // and its texts
   std::vector<SDL_Rect> painted_;
+  std::vector<std::uint32_t> repeats_;  // of painted_
   bool painted_whole_ = true;
-  // An area's pixels as painted by `commands` (those that show there).
+  // An area's pixels, by the number of its repeats.
   struct KeptArea {
     SDL_Rect area;
-    std::size_t key;
-    std::vector<DrawCommand> commands;
+    std::uint32_t repeat;
     TexturePtr pixels;
     std::uint64_t last_use;
   };
   std::vector<KeptArea> kept_;
   std::size_t kept_bytes_ = 0;
-  std::vector<std::size_t> seen_keys_;  // of areas painted lately, not kept
-  std::size_t next_seen_ = 0;
+  static constexpr std::uint64_t kept_idle_paints = 60;  // unused so long, they make room
+  // Areas painted lately with what painted them, to know them again; the
+  // least lately seen make room.
+  struct SeenArea {
+    SDL_Rect area;
+    std::size_t key;
+    std::vector<DrawCommand> commands;
+    std::uint32_t repeat;  // 0 until seen a second time
+    std::uint64_t last_use;
+  };
+  std::vector<SeenArea> seen_;
+  static constexpr std::size_t seen_areas = 128;
+  std::uint32_t last_repeat_ = 0;
   Uint32 window_format_ = 0;  // of the window's pixels; 0: none are kept
   std::uint64_t kept_copies_ = 0;
   static constexpr std::uint64_t box_refresh_paints = 30;

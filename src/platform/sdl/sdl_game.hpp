@@ -74,9 +74,13 @@ struct Options {
   // between presents (a web page's canvas can); may be null: it does not.
   std::function<bool()> window_keeps_picture;
   // Told after each present where the window's pixels changed: all of them
-  // (`whole`), or only `areas` (in the window's pixels, maybe none); may be
-  // null. A web page that shows the picture elsewhere copies just those.
-  std::function<void(bool whole, const std::vector<SDL_Rect>& areas)> presented;
+  // (`whole`), or only `areas` (in the window's pixels, maybe none), each
+  // with its number in `repeats` (Painter::painted_repeats(): 0, or the
+  // name of pixels painted there before); may be null. A web page that shows
+  // the picture elsewhere copies just those, or the pixels it kept.
+  std::function<void(bool whole, const std::vector<SDL_Rect>& areas,
+                     const std::vector<std::uint32_t>& repeats)>
+      presented;
   // The pictures the title screen does not draw, the sounds it does not
   // play and the fonts it does not draw with come after the launch (a web
   // page downloads them while the title shows): until pictures_arrived(), a

@@ -152,13 +152,62 @@ var kenoPicture = (function () {
     for (var k = 0; k < done.length; ++k) done[k]();
   }
 
+  // What an area painted again and again the same shows (the title's
+  // bonus text turning through its frames, 36 times a second), by the
+  // number the game gives those pixels (Painter::painted_repeats): read back
+  // once, put from here after, without waiting on the GPU's software. The
+  // least lately used make room, unless they are in use still (areas that
+  // come round in turn, more than there is room for, would each push out
+  // the next one due).
+  var KEPT_BYTES = 8 << 20;
+  var KEPT_IDLE_PRESENTS = 60;
+  var kept = new Map(); // number -> {image, used}, from the least lately used
+  var keptBytes = 0;
+  var keptPuts = 0;
+  var readBacks = 0;
+  var presents = 0;
+
+  function keptPixels(repeat) {
+    var entry = kept.get(repeat);
+    if (!entry) return null;
+    kept.delete(repeat);
+    kept.set(repeat, entry);
+    entry.used = presents;
+    return entry.image;
+  }
+
+  function keep(repeat, view, w, h) {
+    var bytes = w * h * 4;
+    if (bytes > KEPT_BYTES / 4) return;
+    while (keptBytes + bytes > KEPT_BYTES) {
+      var oldest = kept.entries().next().value;
+      if (oldest[1].used + KEPT_IDLE_PRESENTS > presents) return;
+      keptBytes -= oldest[1].image.data.length;
+      kept.delete(oldest[0]);
+    }
+    var image = new ImageData(w, h);
+    image.data.set(view);
+    kept.set(repeat, { image: image, used: presents });
+    keptBytes += bytes;
+  }
+
   // An area of a frame painted in part: on screen, or into `whole` if it
-  // lies in a band already read.
-  function copyArea(gl, height, x, y, w, h) {
+  // lies in a band already read. `repeat`: the number of its pixels, 0 for
+  // new ones.
+  function copyArea(gl, height, x, y, w, h, repeat) {
     if (whole && y >= whole.next) return;
-    var view = read(gl, height, x, y, w, h);
+    var image = repeat ? keptPixels(repeat) : null;
+    var view;
+    if (image) {
+      view = image.data;
+      ++keptPuts;
+    } else {
+      view = read(gl, height, x, y, w, h);
+      ++readBacks;
+      if (repeat) keep(repeat, view, w, h);
+    }
     if (!whole) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(view.buffer, 0, view.length), w, h), x, y);
+      context.putImageData(image || new ImageData(new Uint8ClampedArray(view.buffer, 0, view.length), w, h), x, y);
       ++copies;
       return;
     }
@@ -183,19 +232,21 @@ var kenoPicture = (function () {
 
   return {
     // After a present: `all` its pixels changed, or `count` areas (SDL_Rects,
-    // 4 ints each) at `areas`.
-    presented: function (all, areas, count) {
+    // 4 ints each) at `areas`, with the numbers of their pixels at
+    // `repeats` (an unsigned int each).
+    presented: function (all, areas, count, repeats) {
       var gl = typeof GLctx !== 'undefined' ? GLctx : null;
       if (!gl) return;
       if (shown === null) shown = decide(gl);
       if (!shown) return;
+      ++presents;
       var w = gl.drawingBufferWidth;
       var h = gl.drawingBufferHeight;
       if (whole && whole.w === w && whole.h === h) {
         // A whole picture is being read: the bands read so far are read
         // again, or where this frame changed them.
         if (all) {
-          if (whole.next > 0) copyArea(gl, h, 0, 0, w, whole.next);
+          if (whole.next > 0) copyArea(gl, h, 0, 0, w, whole.next, 0);
           return;
         }
       } else if (all || shown.width !== w || shown.height !== h) {
@@ -209,7 +260,10 @@ var kenoPicture = (function () {
         var y1 = Math.max(0, HEAP32[at + 1]);
         var x2 = Math.min(w, HEAP32[at] + HEAP32[at + 2]);
         var y2 = Math.min(h, HEAP32[at + 1] + HEAP32[at + 3]);
-        if (x2 > x1 && y2 > y1) copyArea(gl, h, x1, y1, x2 - x1, y2 - y1);
+        // An area cut by the canvas's edge is not the one its number names.
+        var cut = x1 !== HEAP32[at] || y1 !== HEAP32[at + 1] || x2 - x1 !== HEAP32[at + 2] || y2 - y1 !== HEAP32[at + 3];
+        var repeat = cut ? 0 : HEAPU32[(repeats >> 2) + k];
+        if (x2 > x1 && y2 > y1) copyArea(gl, h, x1, y1, x2 - x1, y2 - y1, repeat);
       }
     },
     // Resolves once the picture on screen is the last one presented (a
@@ -227,6 +281,13 @@ var kenoPicture = (function () {
     },
     copies: function () {
       return copies;
+    },
+    // Areas read back from the WebGL canvas, and put from the pixels kept.
+    readBacks: function () {
+      return readBacks;
+    },
+    keptPuts: function () {
+      return keptPuts;
     },
   };
 })();

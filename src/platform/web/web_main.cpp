@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -283,10 +284,12 @@ int main() {
     return EM_ASM_INT(return kenoPage.canvasKeepsPicture()) != 0;
   };
   // Where the browser's WebGL is drawn in software, the page shows the
-  // picture on a 2D canvas and copies there only what changed (picture.js).
-  options.presented = [](bool whole, const std::vector<SDL_Rect>& areas) {
-    EM_ASM({ kenoPicture.presented($0 != 0, $1, $2); }, whole ? 1 : 0, areas.data(),
-           static_cast<int>(areas.size()));
+  // picture on a 2D canvas and copies there only what changed (picture.js),
+  // or puts back the pixels it kept of an area painted the same before.
+  options.presented = [](bool whole, const std::vector<SDL_Rect>& areas,
+                         const std::vector<std::uint32_t>& repeats) {
+    EM_ASM({ kenoPicture.presented($0 != 0, $1, $2, $3); }, whole ? 1 : 0, areas.data(),
+           static_cast<int>(areas.size()), repeats.data());
   };
   // Only the title screen's pictures, sounds and fonts came with the first
   // frame's download; the page fetches the others while the title shows and says when they are

@@ -8,8 +8,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +176,74 @@ TEST_P(WindowPicture, EveryPixelAPresentChangesIsHandedToTheWindow) {
   frames_until([&] { return s.ispicking == 0 || s.waitingbonus == 1; }, 3000);
   for (int f = 0; f < 30; ++f) check_next_frame();
   EXPECT_GT(partial, 100);
+}
+
+// A painted area's number (what a web page that copies the picture keeps
+// its pixels by) names the very pixels a whole paint of the frame shows
+// there, at every sight: the title's bonus text turning through its frames,
+// cells and figures during a draw, and after the window is resized, when
+// the same areas lie elsewhere.
+TEST_P(WindowPicture, AnAreaNumberNamesThePixelsItWasGivenFor) {
+  SDL_Renderer* renderer = SDL_GetRenderer(game_->window());
+  std::map<std::uint32_t, std::vector<Uint32>> named;
+  int sights = 0;
+  const auto check_next_frame = [&](const std::string& when) {
+    frame();
+    const keno::sdl::Painter& painter = game_->painter();
+    if (painter.painted_whole()) return;
+    ASSERT_EQ(painter.painted_repeats().size(), painter.painted_areas().size());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
+    for (std::size_t k = 0; k < painter.painted_areas().size(); ++k) {
+      const std::uint32_t number = painter.painted_repeats()[k];
+      if (number == 0) continue;
+      // The frame painted whole, apart, moved so that the area lies at the
+      // corner of a target of its size (the window's own pixels there may
+      // be a copy).
+      const SDL_Rect& a = painter.painted_areas()[k];
+      keno::sdl::TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_TARGET, a.w, a.h));
+      ASSERT_TRUE(target) << SDL_GetError();
+      ASSERT_EQ(SDL_SetRenderTarget(renderer, target.get()), 0) << SDL_GetError();
+      game_->painter().paint(renderer, {vp.x - a.x, vp.y - a.y, vp.w, vp.h, vp.scale},
+                             painter.window_frame());
+      std::vector<Uint32> pixels(static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h));
+      ASSERT_EQ(
+          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), a.w * 4),
+          0);
+      SDL_SetRenderTarget(renderer, nullptr);
+      const auto [at, first] = named.emplace(number, pixels);
+      ++sights;
+      if (!first) {
+        EXPECT_TRUE(at->second == pixels) << when << ": number " << number;
+      }
+    }
+  };
+  for (int f = 0; f < 60; ++f) check_next_frame("the title");
+  // Eight frames of the bonus text, each seen again and again.
+  EXPECT_GE(named.size(), 8u);
+  EXPECT_GE(sights, 16);
+
+  SDL_SetWindowSize(game_->window(), GetParam().first * 3 / 4, GetParam().second);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.windowID = SDL_GetWindowID(game_->window());
+  game_->handle_event(resized);
+  const std::size_t before_resize = named.size();
+  for (int f = 0; f < 60; ++f) check_next_frame("the title, resized");
+  EXPECT_GE(named.size(), before_resize + 8) << "numbers of the old size given again";
+
+  keno::GameState& s = game_->app().state();
+  touch("Play");
+  frame();
+  s.speedpick = 3;
+  for (int i = 0; i < 3; ++i) touch("BetOne");
+  for (int k : {5, 18, 22, 35, 44, 51, 63, 70}) touch("Normal" + std::to_string(k));
+  touch("StartRoll");
+  for (int f = 0; f < 400 && s.marked < 8; ++f) check_next_frame("a draw");
+  for (int f = 0; f < 30; ++f) check_next_frame("the hits turning");
 }
 
 // Frames enough for a picture or a text not on screen to be let go, painted
