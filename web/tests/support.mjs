@@ -324,10 +324,11 @@ export async function playOneGame(page) {
 
 // --- the save file in IndexedDB -----------------------------------------
 
-// The files the page keeps in IndexedDB: { path: text } (folders left out).
-export function storedFiles(page) {
+// The files the page keeps in IndexedDB: { path: text } (folders left out),
+// or { path: [byte, ...] } with `bytes`.
+export function storedFiles(page, { bytes = false } = {}) {
   return page.evaluate(
-    () =>
+    (bytes) =>
       new Promise((resolveFiles, reject) => {
         const req = indexedDB.open('/save');
         req.onerror = () => reject(req.error);
@@ -343,12 +344,49 @@ export function storedFiles(page) {
               resolveFiles(files);
               return;
             }
-            if (c.value.contents) files[c.key] = new TextDecoder().decode(c.value.contents);
+            const contents = c.value.contents;
+            if (contents) files[c.key] = bytes ? Array.from(contents) : new TextDecoder().decode(contents);
             c.continue();
           };
           cursor.onerror = () => reject(cursor.error);
         };
       }),
+    bytes,
+  );
+}
+
+// Puts `bytes` in place of a file the page keeps in IndexedDB, as a storage
+// damaged behind the game's back would hold it. Run it on a page of the
+// game's site where the game is not running (it would store its own copy
+// over it).
+export function overwriteStoredFile(page, path, bytes) {
+  return page.evaluate(
+    ({ path, bytes }) =>
+      new Promise((done, reject) => {
+        const req = indexedDB.open('/save');
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const db = req.result;
+          const tx = db.transaction('FILE_DATA', 'readwrite');
+          const store = tx.objectStore('FILE_DATA');
+          const get = store.get(path);
+          get.onsuccess = () => {
+            if (!get.result) {
+              tx.abort();
+              reject(new Error(`${path} is not stored`));
+              return;
+            }
+            // A new time, as a write would leave: the next load takes the file.
+            store.put({ ...get.result, timestamp: new Date(), contents: new Uint8Array(bytes) }, path);
+          };
+          tx.oncomplete = () => {
+            db.close();
+            done();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    { path, bytes: Array.from(bytes) },
   );
 }
 
@@ -387,7 +425,9 @@ export async function gameShot(page, name) {
 // shimmering hits) make a frame's look depend on its number, and a page's
 // screenshot cannot be taken at a chosen frame: the tests compare with the
 // native frames around the moment and keep the closest.
-export function nativeShots(name, { seed, scale, actions, from, to }) {
+// `save`, a folder, is where the native game keeps its save file (in memory
+// when not given).
+export function nativeShots(name, { seed, scale, actions, from, to, save }) {
   from = Math.max(0, from);
   const steps = [];
   const files = [];
@@ -396,7 +436,8 @@ export function nativeShots(name, { seed, scale, actions, from, to }) {
     steps.push(`frames:${f === from ? from : 1}`, `shot:${file}`);
     files.push({ frame: f, file });
   }
-  execFileSync(shotTool, ['--seed', String(seed), '--scale', String(scale), ...actions, ...steps], {
+  const saveIn = save ? ['--save', save] : [];
+  execFileSync(shotTool, ['--seed', String(seed), '--scale', String(scale), ...saveIn, ...actions, ...steps], {
     env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
     stdio: ['ignore', 'ignore', 'inherit'],
   });
