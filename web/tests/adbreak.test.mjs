@@ -65,6 +65,46 @@ async function tapClose(page) {
   await tapCss(page, p.x, p.y);
 }
 
+// The game's state once the interstitial covers it, with the page's clock the
+// last time it was seen uncovered (window.seenUncoveredAt, set before the tap
+// that opens it): the countdown starts later than that.
+async function coveredSince(page) {
+  const handle = await page.waitForFunction(
+    () => {
+      const p = kenoPage.probe();
+      if (p.overlay) return { ...p, seenUncoveredAt: window.seenUncoveredAt };
+      window.seenUncoveredAt = performance.now();
+      return null;
+    },
+    null,
+    { timeout: 10000, polling: 'raf' },
+  );
+  return handle.jsonValue();
+}
+
+// Arms the page for the first tap on the interstitial: window.tapTaken
+// resolves to the game's state once it has run an iteration since that tap's
+// touchend (it takes a touch at its next iteration), with the page's clock
+// then, the latest the tap can have been taken at.
+function armFirstTapOnTheInterstitial(page) {
+  return page.evaluate(() => {
+    window.tapTaken = new Promise((ok) => {
+      const taken = () => {
+        const from = kenoPage.probe();
+        if (!from.overlay) return;
+        window.removeEventListener('touchend', taken, { capture: true });
+        const check = () => {
+          const p = kenoPage.probe();
+          if (p.iterations > from.iterations) ok({ ...p, now: performance.now() });
+          else requestAnimationFrame(check);
+        };
+        requestAnimationFrame(check);
+      };
+      window.addEventListener('touchend', taken, { capture: true });
+    });
+  });
+}
+
 test('five plain losses by taps bring the summary and the interstitial; closed, the game goes on', async () => {
   const { context, page } = await newDevice(env.browser);
   assert.equal(await openGame(page, env.server.url, `?seed=${SEED}`), 'running');
@@ -120,31 +160,44 @@ test('five plain losses by taps bring the summary and the interstitial; closed, 
   assert.notEqual(await area(page, 'AdTransparent'), null);
   assert.equal(adFetches.length, 1, `interstitial fetched ${adFetches.length} times`);
   assert.ok(adFetches[0] >= 2, `interstitial fetched in game ${adFetches[0]}, before the second loss`);
+  const closeAt = await logicalToCss(page, CLOSE_CENTRE.x, CLOSE_CENTRE.y);
+  await armFirstTapOnTheInterstitial(page);
+  await page.evaluate(() => (window.seenUncoveredAt = performance.now()));
   await tap(page, 'AdContinue');
-  const covered = await waitFor(page, (p) => p.overlay === true, 10000);
+  const covered = await coveredSince(page);
 
-  // The game's frames stand still under the interstitial, and the close
-  // button does nothing before the countdown is over. The tap comes first,
-  // before the slow device-scale screenshot, so that a loaded machine cannot
-  // let the countdown run out before it.
-  await tapClose(page);
-  await page.waitForTimeout(300);
-  const held = await probe(page);
+  // The close button does nothing before the countdown is over. The tap comes
+  // first, before the slow device-scale screenshot. Whether it came before the
+  // end is the page's clock's to say, never this process's speed: the
+  // countdown starts after the game was last seen uncovered, and the tap is
+  // taken by the time an iteration has run since its touchend. On a machine
+  // so busy that this is 3 s, closing was the tap's right and the check cannot
+  // be made this time (the native overlay tests make it with a clock of their
+  // own).
+  await tapCss(page, closeAt.x, closeAt.y);
+  const held = await page.evaluate(() => window.tapTaken);
+  const tapTakenBy = held.now - covered.seenUncoveredAt;
+  const early = tapTakenBy < COUNTDOWN_MS;
+  if (early) assert.equal(held.overlay, true, 'closed before its countdown');
   recordFigure('adbreak', {
     iterations: covered.iterations,
     iteration_ms_mean: covered.iteration_ms,
     iteration_ms_max: covered.longest_iteration_ms,
+    early_close_tap_taken_by_ms: Math.round(tapTakenBy),
+    early_close_tap_checked: early,
   });
-  await pictureShown(page);
-  await page.screenshot({ path: join(outDir, 'adbreak_interstitial.web.png'), scale: 'device' });
-  assert.equal(held.overlay, true, 'closed before its countdown');
-  assert.equal(held.frame, covered.frame, 'game frames ran under the interstitial');
-  const under = await comparePrompt('adbreak_prompt_covered', await promptShot(page), reference);
-  assert.throws(() => assertSameFrame('adbreak_prompt_covered', under));
+  if (held.overlay) {
+    // The game's frames stand still under the interstitial.
+    await pictureShown(page);
+    await page.screenshot({ path: join(outDir, 'adbreak_interstitial.web.png'), scale: 'device' });
+    assert.equal((await probe(page)).frame, covered.frame, 'game frames ran under the interstitial');
+    const under = await comparePrompt('adbreak_prompt_covered', await promptShot(page), reference);
+    assert.throws(() => assertSameFrame('adbreak_prompt_covered', under));
 
-  await page.waitForTimeout(COUNTDOWN_MS);
-  assert.equal((await probe(page)).overlay, true);
-  await tapClose(page);
+    await page.waitForTimeout(COUNTDOWN_MS);
+    assert.equal((await probe(page)).overlay, true);
+    await tapClose(page);
+  }
   await waitFor(page, (p) => p.overlay === false, 5000);
 
   // Closed: the break ends the game and the room takes touches again.
