@@ -5,16 +5,27 @@
 #include <utility>
 
 namespace keno::house_ads {
-namespace {
 
-// A picture whose pixels do not fill its size would be read past its end.
-bool whole(const Picture& p) {
-  return p.width > 0 && p.height > 0 &&
-         p.rgba.size() ==
-             static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+// A picture whose pixels do not fill its size, or whose index has no colour,
+// would be read past its end.
+bool Picture::whole() const {
+  if (width <= 0 || height <= 0) return false;
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (indices.empty()) return rgba.size() == pixels * 4;
+  if (!rgba.empty() || indices.size() != pixels || palette.size() % 4 != 0) return false;
+  return *std::max_element(indices.begin(), indices.end()) < palette.size() / 4;
 }
 
-}  // namespace
+void Picture::rgba_rows(int y, int rows, std::uint8_t* out) const {
+  const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width);
+  if (indices.empty()) {
+    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(from * 4), count * 4, out);
+    return;
+  }
+  for (std::size_t i = from; i < from + count; ++i, out += 4)
+    std::copy_n(palette.begin() + static_cast<std::ptrdiff_t>(indices[i]) * 4, 4, out);
+}
 
 HouseAdService::HouseAdService(Settings settings)
     : settings_(std::move(settings)),
@@ -99,7 +110,7 @@ void HouseAdService::finish_load() {
     // A decoder that throws has failed like one that returns nothing.
     picture.reset();
   }
-  if (picture && !whole(*picture)) picture.reset();
+  if (picture && !picture->whole()) picture.reset();
   {
     std::lock_guard lock(mutex_);
     if (picture && !stopping_) {

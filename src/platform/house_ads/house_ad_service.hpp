@@ -30,12 +30,23 @@
 
 namespace keno::house_ads {
 
-// A decoded interstitial: 4 bytes a pixel in the order R, G, B, A, rows from
-// the top, no padding.
+// A decoded interstitial, rows from the top, no padding: 4 bytes a pixel in
+// the order R, G, B, A; or, read from a palette picture, a byte a pixel in
+// `indices`, each the place of its colour in `palette` (4 bytes a colour, R,
+// G, B, A). An interstitial waits for its break for games, over the play
+// screen's pictures: held as read, it takes a quarter of the memory.
 struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> indices;
+  std::vector<std::uint8_t> palette;
+
+  // Whether its pixels fill its size (and every index has its colour).
+  bool whole() const;
+  // The R, G, B, A bytes of `rows` rows from row `y` on, into `out`
+  // (width * 4 bytes a row). The rows must lie within the picture.
+  void rgba_rows(int y, int rows, std::uint8_t* out) const;
 };
 
 // Reads and decodes one file. Nothing when it is missing or cannot be decoded.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/shapes.hpp"
@@ -15,6 +16,21 @@ constexpr SDL_Color white{255, 255, 255, 255};
 constexpr SDL_Color shade{28, 28, 36, 235};
 constexpr SDL_Color badge{255, 210, 63, 255};
 constexpr SDL_Color ink{20, 20, 30, 255};
+
+// The picture's R, G, B, A bytes, a band of rows at a time: a palette
+// picture's colours are looked up as they go in, never all of them held
+// beside the texture.
+void fill_texture(SDL_Texture* texture, const house_ads::Picture& picture) {
+  constexpr int band = 32;
+  const int pitch = picture.width * 4;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch) * band);
+  for (int y = 0; y < picture.height; y += band) {
+    const int h = std::min(band, picture.height - y);
+    picture.rgba_rows(y, h, rows.data());
+    const SDL_Rect part{0, y, picture.width, h};
+    SDL_UpdateTexture(texture, &part, rows.data(), pitch);
+  }
+}
 
 }  // namespace
 
@@ -144,7 +160,7 @@ void HouseAdOverlay::draw_picture(SDL_Renderer* renderer, const SDL_Rect& viewpo
     picture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                  current_->width, current_->height);
     if (!picture_) return;
-    SDL_UpdateTexture(picture_, nullptr, current_->rgba.data(), current_->width * 4);
+    fill_texture(picture_, *current_);
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
   }

@@ -7,7 +7,8 @@
 namespace keno::sdl {
 
 // Reads an image file (PNG and the other formats of SDL_image) into RGBA
-// pixels. Touches no renderer, so it may run on any thread.
+// pixels, a palette picture into its indices and colours. Touches no
+// renderer, so it may run on any thread.
 house_ads::InterstitialDecoder interstitial_file_decoder();
 
 }  // namespace keno::sdl

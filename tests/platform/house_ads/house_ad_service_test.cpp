@@ -29,6 +29,16 @@ Picture picture(int width, int height, std::uint8_t fill = 7) {
   return p;
 }
 
+// A palette picture of two colours, every pixel `index`.
+Picture palette_picture(int width, int height, std::uint8_t index) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.palette = {1, 2, 3, 255, 4, 5, 6, 255};
+  p.indices.assign(static_cast<std::size_t>(width * height), index);
+  return p;
+}
+
 // A decoder that waits until the test opens its gate, and counts its calls.
 struct GatedDecoder {
   std::mutex m;
@@ -199,7 +209,25 @@ INSTANTIATE_TEST_SUITE_P(
                       p.rgba.pop_back();
                       return std::optional<Picture>(p);
                     }},
-        FailureCase{"NoPixels", [] { return std::optional<Picture>(Picture{}); }}),
+        FailureCase{"NoPixels", [] { return std::optional<Picture>(Picture{}); }},
+        FailureCase{"IndicesShortOfTheSize",
+                    [] {
+                      Picture p = palette_picture(4, 4, 1);
+                      p.indices.pop_back();
+                      return std::optional<Picture>(p);
+                    }},
+        FailureCase{"IndexPastThePalette",
+                    [] {
+                      Picture p = palette_picture(4, 4, 1);
+                      p.indices[9] = 2;
+                      return std::optional<Picture>(p);
+                    }},
+        FailureCase{"IndicesWithoutAPalette",
+                    [] {
+                      Picture p = palette_picture(4, 4, 0);
+                      p.palette.clear();
+                      return std::optional<Picture>(p);
+                    }}),
     [](const ::testing::TestParamInfo<FailureCase>& tp) { return std::string(tp.param.name); });
 
 TEST(HouseAds, SwitchedOffNeverLoadsNorAnswersReady) {

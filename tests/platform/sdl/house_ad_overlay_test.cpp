@@ -7,12 +7,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/house_ads/house_ad_service.hpp"
 #include "platform/sdl/house_ad_overlay.hpp"
@@ -147,6 +149,35 @@ TEST(HouseAdOverlay, CoversTheWholeOutputWithTheInterstitial) {
   EXPECT_EQ(r.pixel(1195, 320), (Rgb{0, 0, 0}));
 }
 
+// Held as a palette picture's indices, it paints exactly as its R, G, B, A
+// bytes do: scaled up smoothly, every blended pixel between its colours too.
+TEST(HouseAdOverlay, PaintsAPalettePictureAsItsColours) {
+  const std::vector<std::uint8_t> indices = {0, 1, 2, 2, 0, 1};
+  const std::vector<std::uint8_t> palette = {10, 200, 30, 255, 250, 10, 90, 255, 0, 40, 220, 128};
+  Picture looked_up;
+  looked_up.width = 3;
+  looked_up.height = 2;
+  for (std::uint8_t i : indices)
+    looked_up.rgba.insert(looked_up.rgba.end(), palette.begin() + i * 4,
+                          palette.begin() + i * 4 + 4);
+  const auto painted = [](const Picture& picture) {
+    Rig r;
+    r.next = picture;
+    r.load_and_show();
+    r.paint();
+    const auto* pixels = static_cast<const std::uint8_t*>(r.surface->pixels);
+    return std::vector<std::uint8_t>(pixels, pixels + r.surface->pitch * r.surface->h);
+  };
+  Picture indexed;
+  indexed.width = 3;
+  indexed.height = 2;
+  indexed.indices = indices;
+  indexed.palette = palette;
+  const std::vector<std::uint8_t> from_rgba = painted(looked_up);
+  EXPECT_TRUE(painted(indexed) == from_rgba);
+  EXPECT_NE(std::count(from_rgba.begin(), from_rgba.end(), 250), 0) << "the second colour shows";
+}
+
 TEST(HouseAdOverlay, KeepsAnInterstitialOfAnotherShapeWhole) {
   Rig r;
   r.next = plain(10, 200, 30);
@@ -251,7 +282,8 @@ TEST(InterstitialFileDecoder, ReadsTheHouseAdAndRefusesWhatIsNotAnImage) {
   ASSERT_TRUE(ad);
   EXPECT_EQ(ad->width, 960);
   EXPECT_EQ(ad->height, 640);
-  EXPECT_EQ(ad->rgba.size(), 960u * 640u * 4u);
+  EXPECT_TRUE(ad->whole());
+  EXPECT_EQ(ad->indices.size(), 960u * 640u) << "held as a palette picture's indices";
   EXPECT_FALSE(decode(source_dir / "assets/ads/no_such_file.png"));
   const auto broken = std::filesystem::temp_directory_path() / "keno-broken-house-ad.png";
   {
@@ -262,8 +294,8 @@ TEST(InterstitialFileDecoder, ReadsTheHouseAdAndRefusesWhatIsNotAnImage) {
   std::filesystem::remove(broken);
 }
 
-// A palette picture (the house ad is one) is looked up straight into its
-// bytes: they are those of SDL's own conversion, byte for byte.
+// A palette picture (the house ad is one) is held as read: its colours,
+// looked up, are those of SDL's own conversion, byte for byte.
 TEST(InterstitialFileDecoder, GivesTheBytesOfSdlsOwnConversion) {
   const auto file = source_dir / "assets/ads/house_ad.png";
   const auto ad = keno::sdl::interstitial_file_decoder()(file);
@@ -274,6 +306,12 @@ TEST(InterstitialFileDecoder, GivesTheBytesOfSdlsOwnConversion) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   ASSERT_TRUE(rgba);
+  std::vector<std::uint8_t> looked_up(static_cast<std::size_t>(ad->width) * 4 *
+                                      static_cast<std::size_t>(ad->height));
+  // In two parts, the second starting part way down.
+  ad->rgba_rows(0, 100, looked_up.data());
+  ad->rgba_rows(100, ad->height - 100,
+                looked_up.data() + static_cast<std::size_t>(ad->width) * 400);
   std::size_t differ = 0;
   for (int y = 0; y < rgba->h; ++y)
     for (std::size_t x = 0; x < static_cast<std::size_t>(rgba->w) * 4; ++x)
@@ -281,7 +319,7 @@ TEST(InterstitialFileDecoder, GivesTheBytesOfSdlsOwnConversion) {
           static_cast<const Uint8*>(
               rgba->pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch) +
                             x] !=
-          ad->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4 + x];
+          looked_up[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4 + x];
   SDL_FreeSurface(rgba);
   EXPECT_EQ(differ, 0u);
 }
