@@ -333,11 +333,29 @@ void ImageBank::draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect
   SDL_RenderCopy(renderer, img->texture.get(), &src, &dst);
 }
 
+SDL_Texture* ImageBank::frame_texture(SDL_Renderer* renderer, Image& img,
+                                      const keno::ImageInfo& info, int frame) {
+  if (img.frame_textures.empty()) img.frame_textures.resize(static_cast<std::size_t>(info.frames));
+  TexturePtr& texture = img.frame_textures[static_cast<std::size_t>(frame)];
+  if (texture) return texture.get();
+  SDL_Surface& strip = *img.pixels;
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<Uint8*>(strip.pixels) + static_cast<std::ptrdiff_t>(frame) * info.width,
+      info.width, info.height, 8, strip.pitch, SDL_PIXELFORMAT_INDEX8));
+  if (!view || SDL_SetSurfacePalette(view.get(), strip.format->palette) != 0) return nullptr;
+  texture = expanded_texture(renderer, *view, expanded_format(img.opaque));
+  if (texture)
+    SDL_SetTextureBlendMode(texture.get(), img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return texture.get();
+}
+
 void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int frame, double x,
                      double y, double xscale, double yscale) {
   if (xscale == 0 || yscale == 0) return;
   const bool own_size = xscale == 1 && yscale == 1;
-  Image* found = ready(image, renderer, own_size ? own_size_form(vp.scale) : Form::Texture);
+  // A draw scaled by the renderer asks the form of a draw at its own size
+  // too: a palette picture held as its indices stays so.
+  Image* found = ready(image, renderer, own_size_form(vp.scale));
   if (!found) return;
   Image& img = *found;
   const keno::ImageInfo& info = info_of(static_cast<std::size_t>(image));
@@ -349,7 +367,16 @@ void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int 
     return;
   }
 
-  const SDL_Rect src{f * info.width, 0, info.width, info.height};
+  SDL_Texture* texture = img.texture.get();
+  SDL_Rect src{f * info.width, 0, info.width, info.height};
+  if (!texture && img.pixels && !img.palette.empty()) {
+    texture = frame_texture(renderer, img, info, f);
+    src.x = 0;
+  } else if (!texture) {
+    if (!ready(image, renderer, Form::Texture)) return;
+    texture = img.texture.get();
+  }
+  if (!texture) return;
 
   const double w = info.width * std::abs(xscale);
   const double h = info.height * std::abs(yscale);
@@ -368,9 +395,9 @@ void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int 
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   if (flip == SDL_FLIP_NONE) {
-    SDL_RenderCopy(renderer, img.texture.get(), &src, &dst);
+    SDL_RenderCopy(renderer, texture, &src, &dst);
   } else {
-    SDL_RenderCopyEx(renderer, img.texture.get(), &src, &dst, 0, nullptr,
+    SDL_RenderCopyEx(renderer, texture, &src, &dst, 0, nullptr,
                      static_cast<SDL_RendererFlip>(flip));
   }
 }
@@ -410,6 +437,7 @@ bool ImageBank::idle(const Image& img) const {
 
 void ImageBank::release(Image& img) {
   img.texture.reset();
+  img.frame_textures.clear();
   img.pixels.reset();
   img.pixels_source.reset();
   img.palette.clear();

@@ -140,7 +140,11 @@ class ImageBank {
 
  private:
   struct Image {
-    TexturePtr texture;              // drawn by the renderer (at scale 1, scaled, stretched)
+    TexturePtr texture;  // drawn by the renderer (at scale 1, scaled, stretched)
+    // Of a palette picture held as its indices, the frames drawn by the
+    // renderer (scaled, mirrored), each its own texture: a show's banner
+    // draws two frames of its six.
+    std::vector<TexturePtr> frame_textures;
     SurfacePtr pixels;               // scaled as painted, part by part
     SurfacePtr pixels_source;        // holds what `pixels` shows, where it only shows it
     std::vector<Uint32> palette;     // of `pixels` when it is a palette picture
@@ -169,6 +173,9 @@ class ImageBank {
   void draw_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info, int frame,
                   const SDL_Rect& dst);
   SDL_Texture* scratch_for(SDL_Renderer* renderer, Uint32 format);
+  // Frame `frame` of a palette picture held as its indices, as a texture.
+  SDL_Texture* frame_texture(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info,
+                             int frame);
   bool idle(const Image& img) const;
   void release(Image& img);
 

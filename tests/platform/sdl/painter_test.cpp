@@ -538,6 +538,72 @@ TEST_P(OwnSize, AnImageShowsItsPixelsWhereTheyLie) {
   }
 }
 
+// A frame of a strip drawn scaled or mirrored by the renderer (the win
+// show's banner as it zooms, its digits) shows that frame's pixels, and no
+// edge of its neighbours: the same as a copy of that frame from a texture of
+// the whole file. Frames drawn one after another, each a first time, and one
+// again.
+TEST_P(OwnSize, AFrameDrawnScaledShowsItsOwnPixels) {
+  const int scale = GetParam();
+  keno::sdl::Options o = keno::test::dummy_window_options();
+  o.window_w = 960 * scale;
+  o.window_h = 640 * scale;
+  SdlGame game(o);
+  ASSERT_TRUE(game.init());
+  SDL_Renderer* renderer = SDL_GetRenderer(game.window());
+  const keno::sdl::Viewport vp{0, 0, o.window_w, o.window_h, static_cast<double>(scale)};
+  struct Case {
+    const char* image;
+    int frame;
+    double xscale, yscale;
+  };
+  for (const Case& c : {Case{"winbanner", 3, 0.46, 0.46}, Case{"winbanner", 4, 0.8, 0.8},
+                        Case{"windigits", 7, 0.7, 0.7}, Case{"windigits", 0, -1, 1},
+                        Case{"winbanner", 3, 1.1, 1.1}}) {
+    const int image = keno::find_image(c.image);
+    ASSERT_GE(image, 0);
+    const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
+    const auto picture_of = [&](const std::function<void()>& draw) {
+      keno::sdl::TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_TARGET, 600, 300));
+      SDL_SetRenderTarget(renderer, target.get());
+      SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
+      SDL_RenderClear(renderer);
+      draw();
+      std::vector<Uint32> pixels(600 * 300);
+      EXPECT_EQ(
+          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 600 * 4),
+          0);
+      SDL_SetRenderTarget(renderer, nullptr);
+      return pixels;
+    };
+    const double x = c.xscale < 0 ? 200 : 20, y = 10;
+    const std::vector<Uint32> drawn = picture_of([&] {
+      game.painter().images().draw(renderer, vp, image, c.frame, x, y, c.xscale, c.yscale);
+    });
+    const std::string path = std::string(KENO_ASSET_DIR) + "/images/" + c.image + ".png";
+    keno::sdl::SurfacePtr file(IMG_Load(path.c_str()));
+    ASSERT_TRUE(file) << path;
+    keno::sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    keno::sdl::TexturePtr strip(SDL_CreateTextureFromSurface(renderer, argb.get()));
+    SDL_SetTextureBlendMode(strip.get(), SDL_BLENDMODE_BLEND);
+    const SDL_Rect src{c.frame * info.width, 0, info.width, info.height};
+    const double w = info.width * std::abs(c.xscale), h = info.height * std::abs(c.yscale);
+    const double left = c.xscale < 0 ? x - w : x;
+    const SDL_Rect dst{static_cast<int>(std::round(left * scale)),
+                       static_cast<int>(std::round(y * scale)),
+                       static_cast<int>(std::round((left + w) * scale) - std::round(left * scale)),
+                       static_cast<int>(std::round((y + h) * scale) - std::round(y * scale))};
+    const std::vector<Uint32> expected = picture_of([&] {
+      SDL_RenderCopyEx(renderer, strip.get(), &src, &dst, 0, nullptr,
+                       c.xscale < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    });
+    int wrong = 0;
+    for (std::size_t k = 0; k < drawn.size(); ++k) wrong += drawn[k] != expected[k];
+    EXPECT_EQ(wrong, 0) << c.image << " frame " << c.frame << " at " << c.xscale;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowScales, OwnSize, ::testing::Values(1, 2));
 
 }  // namespace
