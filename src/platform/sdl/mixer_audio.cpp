@@ -46,14 +46,16 @@ void MixerAudio::open_device(const std::filesystem::path& sound_dir,
   }
   Mix_Init(MIX_INIT_OGG);
 #ifdef __EMSCRIPTEN__
-  const int rate = 44100, samples = 1024;
+  const int rate = 44100, samples = 1024, channels = 2;
 #else
-  // The sounds' own rate: each is decoded at launch without being resampled
-  // (a third of the time), and the system's mixer resamples what plays. Half
-  // the samples a buffer keep the buffer as short as before.
-  const int rate = 22050, samples = 512;
+  // The sounds' own rate and channel: each is decoded at launch without
+  // being resampled (a third of the time) nor doubled into two channels
+  // (half the memory they hold), and the system's mixer resamples what
+  // plays and gives it to both speakers. Half the samples a buffer keep the
+  // buffer as short as before.
+  const int rate = 22050, samples = 512, channels = 1;
 #endif
-  if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, 2, samples) != 0) {
+  if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, channels, samples) != 0) {
     std::fprintf(stderr, "keno: no audio device (%s); playing silent\n", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

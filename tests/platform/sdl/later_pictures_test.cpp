@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,6 +248,34 @@ TEST(LaterPictures, TheSoundTableIsTheSoundsTheBackendPlays) {
   for (const keno::SoundInfo& sound : keno::sound_table()) table.push_back(sound.name);
   const auto& names = keno::sdl::MixerAudio::sound_names;
   EXPECT_EQ(table, std::vector<std::string_view>(names.begin(), names.end()));
+}
+
+// The sounds are decoded as their files hold them, one channel at their own
+// rate, and the device is opened so: none is resampled or doubled into two
+// channels as it is read, and none is mixed down from two.
+TEST(Sounds, TheDeviceTakesEachFileAsItIs) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  keno::sdl::MixerAudio audio;
+  std::vector<std::string> problems;
+  audio.open(fs::path(KENO_ASSET_DIR) / "sounds", problems);
+  EXPECT_TRUE(problems.empty());
+  ASSERT_TRUE(audio.has_device());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  for (std::string_view name : keno::sdl::MixerAudio::sound_names) {
+    const fs::path file = fs::path(KENO_ASSET_DIR) / "sounds" / (std::string(name) + ".ogg");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The Vorbis identification header: its channels, then its rate.
+    const std::size_t at = bytes.find("\x01vorbis");
+    ASSERT_NE(at, std::string::npos) << file;
+    ASSERT_GE(bytes.size(), at + 16);
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+    EXPECT_EQ(byte(11), channels) << name;
+    EXPECT_EQ(byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24, rate) << name;
+  }
+  audio.close();
 }
 
 }  // namespace
