@@ -2,8 +2,9 @@
 # The real game in a real X window (Xvfb, software renderer) over a long
 # session as a player has it, clicked through with xdotool: games at the
 # fastest draw with eight numbers marked (win shows come by chance, one game
-# in four), extra draws declined or now and then bought, and the stats
-# screen visited every few games and left standing still. Prints the peak
+# in four), extra draws declined or now and then bought, the ad breaks as
+# they come (CONTINUE, then the house ad closed once it may be), and the
+# stats screen visited every few games and left standing still. Prints the peak
 # resident memory (VmHWM, and the most of it sampled every tenth of a second),
 # the renderer the window uses, and the credit the
 # save file holds after it (500 untouched: the clicks went astray).
@@ -14,7 +15,8 @@
 # with TRACE=FILE its resident memory is written there every tenth of a
 # second, beside what the session was doing then.
 #
-# Needs Xvfb and xdotool. The game runs in real time: about ten seconds a
+# Needs Xvfb, xdotool and python3 (a pixel of the window is read through
+# libX11 to see whether a break is up). The game runs in real time: about ten seconds a
 # game. The waits are for the game's own pace (a fast draw and its show take
 # some five seconds), not for the machine's.
 set -uo pipefail
@@ -72,6 +74,37 @@ play_screen() {  # from the title: the play screen, fastest draw, a bet, 8 numbe
   click 54 574       # a bet of one
   for n in 7 18 22 35 44 51 63 70; do cell "$n"; done
 }
+# The red, green and blue of the window's pixel at (x, y).
+pixel() {
+  python3 - "$window" "$1" "$2" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+image = x11.XGetImage(display, int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), 1, 1,
+                      0xFFFFFFFF, 2) if display else None
+p = x11.XGetPixel(image, 0, 0) if image else 0
+print(p >> 16 & 255, p >> 8 & 255, p & 255)
+PY
+}
+# After a plain loss the game may hold an ad break: its green CONTINUE lies
+# over the board (a cell's blue when there is none). A player touches it; a
+# second and a half later the house ad covers the window, and its cross
+# closes it once its three seconds' countdown has run.
+ad_break() {
+  local red green blue
+  read -r red green blue < <(pixel 480 412)
+  [ "$green" -gt 120 ] && [ "$green" -gt $((red + 40)) ] && [ "$green" -gt $((blue + 40)) ] ||
+    return 0
+  echo ad >"$phase"
+  click 480 412 5    # CONTINUE; the spinner, then the house ad's countdown
+  click 918 42 2     # the house ad closed
+}
 stats_visit() {  # from the play screen: the stats screen, both pages, back
   echo stats >"$phase"
   click 678 574 1    # home
@@ -93,6 +126,7 @@ for g in $(seq "$GAMES"); do
   else
     click 271 48 3   # declined, when offered
   fi
+  ad_break
   [ $((g % 6)) -eq 0 ] && stats_visit
 done
 
