@@ -10,10 +10,6 @@ namespace keno::sdl {
 
 namespace {
 
-// Fonts opened at sizes that are no longer painted are closed once this many
-// are open (a window being resized goes through many sizes).
-constexpr std::size_t max_open_fonts = 24;
-
 // Text is rasterised at the size it shows in output pixels (its vertical
 // scale; the horizontal one stretches it).
 int pixel_size_of(const keno::FontInfo& info, double yscale, const Viewport& vp) {
@@ -88,18 +84,20 @@ bool TextCache::to_come(int font) const {
 }
 
 TTF_Font* TextCache::font_at(std::string_view file, int pixel_size) {
-  const auto key = std::pair{std::string(file), pixel_size};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-  if (fonts_.size() >= max_open_fonts) {
-    // The rendered lines do not need their font any more; only sizes still
-    // being asked for will be opened again.
-    fonts_.clear();
+  if (auto it = fonts_.find(file); it != fonts_.end()) {
+    OpenFont& open = it->second;
+    if (open.pixel_size != pixel_size) {
+      // Its glyphs cached at the other size go; the face's set-up stays.
+      if (TTF_SetFontSize(open.font.get(), pixel_size) != 0) return nullptr;
+      open.pixel_size = pixel_size;
+    }
+    return open.font.get();
   }
-  FontPtr font(TTF_OpenFont((font_dir_ / key.first).c_str(), pixel_size));
+  FontPtr font(TTF_OpenFont((font_dir_ / file).c_str(), pixel_size));
   if (!font) return nullptr;
   TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
   TTF_Font* raw = font.get();
-  fonts_.emplace(key, std::move(font));
+  fonts_.emplace(std::string(file), OpenFont{std::move(font), pixel_size});
   return raw;
 }
 

@@ -100,7 +100,14 @@ class TextCache {
 
   std::filesystem::path font_dir_;
   bool later_ = false;  // the files not on the title come later, and are not here yet
-  std::map<std::pair<std::string, int>, FontPtr> fonts_;  // by file and pixel size
+  // One open font per file, set to each pixel size as a line needs it: a
+  // font opened afresh costs its first line some 0.5 ms more (FreeType's
+  // and HarfBuzz's set-up of the face), at every size a window draws.
+  struct OpenFont {
+    FontPtr font;
+    int pixel_size = 0;
+  };
+  std::map<std::string, OpenFont, std::less<>> fonts_;  // by file
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame idle lines were last looked for

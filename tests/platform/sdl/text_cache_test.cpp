@@ -6,8 +6,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,46 @@ TEST_F(TextCacheTest, EachLineIsCachedOnItsOwnAndAtEachScale) {
   EXPECT_EQ(cache_.rasterised(), 3u);
   draw("BET 5", 2);  // a sharper window: rasterised anew at its size
   EXPECT_EQ(cache_.rasterised(), 4u);
+}
+
+// One font is opened per file and set to each size a line needs: a line
+// rasterised after its font served other sizes (font 0 shares font 1's
+// file) has the pixels of a font opened at the line's own size alone.
+TEST_F(TextCacheTest, ALineAfterOtherSizesOfItsFontLooksAsFromItsOwnSize) {
+  SDL_Renderer* r = renderer_.get();
+  const auto picture = [&](const std::function<void()>& paint) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    paint();
+    std::vector<Uint32> pixels(960 * 640);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 960 * 4),
+              0);
+    return pixels;
+  };
+  const char* line = "WIN 1,250";
+  const SDL_Color yellow{255, 255, 0, 255};
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    for (const double other : {0.5, 1.25, 3.0}) draw("BET 5 PAID 0", other);
+    const std::vector<Uint32> drawn = picture([&] {
+      cache_.draw(r, Viewport{0, 0, 960, 640, scale},
+                  keno::TextDraw{line, 1, 10, 10, 0xFFFF00, keno::Align::Left, 1, 1});
+    });
+    const std::vector<Uint32> expected = picture([&] {
+      keno::sdl::FontPtr font(TTF_OpenFont(KENO_ASSET_DIR "/fonts/DejaVuSans-Bold-Subset.ttf",
+                                           static_cast<int>(std::lround(24 * scale))));
+      ASSERT_TRUE(font);
+      TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+      keno::sdl::SurfacePtr text(TTF_RenderUTF8_Blended(font.get(), line, yellow));
+      ASSERT_TRUE(text);
+      keno::sdl::TexturePtr texture(SDL_CreateTextureFromSurface(r, text.get()));
+      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+      const int at = static_cast<int>(std::lround(10 * scale));
+      const SDL_Rect dst{at, at, text->w, text->h};
+      SDL_RenderCopy(r, texture.get(), nullptr, &dst);
+    });
+    EXPECT_GT(std::count(expected.begin(), expected.end(), 0xFFFFFF00u), 50) << scale;
+    EXPECT_TRUE(drawn == expected) << "at scale " << scale;
+  }
 }
 
 TEST_F(TextCacheTest, LinesNoLongerDrawnAreDropped) {
