@@ -145,6 +145,15 @@ double wall_seconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The CPU time of the calling thread: what the main thread itself spent,
+// which a busy machine moves less than the frame's real time (that one also
+// holds the time the thread waited for a core).
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void BM_WindowLaunch(benchmark::State& st) {
   default_drivers();
   for (auto _ : st) {
@@ -199,17 +208,21 @@ bool start(SdlGame& game) {
 
 // The longest of the frames (update, paint, present) that touch `button`
 // and follow it, in seconds: the frame that asks for the screen, the one
-// that enters it and a few after.
-double longest_entry_frame(SdlGame& game, const char* button) {
-  double start = wall_seconds();
+// that enters it and a few after. `main_cpu`: the main thread's CPU time in
+// the frame that took the most of it.
+double longest_entry_frame(SdlGame& game, const char* button, double* main_cpu = nullptr) {
+  double start = wall_seconds(), cpu = thread_cpu_seconds();
   if (!touch(game, button)) return -1;  // the frame that asks for the screen
   game.present();
-  double worst = wall_seconds() - start;
+  double worst = wall_seconds() - start, worst_cpu = thread_cpu_seconds() - cpu;
   for (int f = 0; f < 5; ++f) {
     start = wall_seconds();
+    cpu = thread_cpu_seconds();
     changed_frame(game);
     worst = std::max(worst, wall_seconds() - start);
+    worst_cpu = std::max(worst_cpu, thread_cpu_seconds() - cpu);
   }
+  if (main_cpu) *main_cpu = worst_cpu;
   return worst;
 }
 
@@ -253,6 +266,8 @@ BENCHMARK(BM_EnterScreen)
 void enter_screen_in(benchmark::State& st, bool hidden) {
   default_drivers();
   const int screen = static_cast<int>(st.range(0));
+  double main_cpu = 0;
+  int runs = 0;
   for (auto _ : st) {
     keno::sdl::Options o = options(nullptr, hidden);
     o.window_w = static_cast<int>(st.range(1));
@@ -270,14 +285,19 @@ void enter_screen_in(benchmark::State& st, bool hidden) {
       for (int i = 0; i < 150; ++i) game.iterate();
     }
     const char* button = screen == 0 ? "Info" : screen == 1 ? "Play" : "Stats";
-    const double longest = longest_entry_frame(game, button);
+    double cpu = 0;
+    const double longest = longest_entry_frame(game, button, &cpu);
     if (longest < 0 || game.app().world().exists(button)) {
       st.SkipWithError("the screen was not entered");
       return;
     }
     st.SetIterationTime(longest);
+    main_cpu += cpu;
+    ++runs;
     game.shutdown();
   }
+  // The mean of the main thread's own time in its longest entry frame.
+  if (runs > 0) st.counters["main_cpu_ms"] = main_cpu / runs * 1000;
 }
 void BM_EnterScreenIn(benchmark::State& st) {
   enter_screen_in(st, true);
