@@ -58,6 +58,9 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   parts_match_ = other.parts_match_;
   window_scale_ = other.window_scale_;
   scratch_ = std::move(other.scratch_);
+  scale_scratch_ = std::move(other.scale_scratch_);
+  helpers_ = std::move(other.helpers_);
+  helper_scratch_ = std::move(other.helper_scratch_);
   frame_ = other.frame_;
   last_check_ = other.last_check_;
   draw_on_ = other.draw_on_;
@@ -236,16 +239,16 @@ ImageBank::Form ImageBank::own_size_form(double scale) const {
   return software_ && scale == 1 ? Form::Own : Form::Texture;
 }
 
-SDL_Texture* ImageBank::scratch_for(SDL_Renderer* renderer, Uint32 format) {
+SDL_Texture* ImageBank::scratch_for(SDL_Renderer* renderer, Uint32 format, int slot) {
   for (Scratch& s : scratch_)
-    if (s.format == format) return s.texture.get();
+    if (s.format == format && s.slot == slot) return s.texture.get();
   TexturePtr texture(
       SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, scale_tile, scale_tile));
   Uint32 made = 0;
   if (!texture || SDL_QueryTexture(texture.get(), &made, nullptr, nullptr, nullptr) != 0 ||
       made != format)
     return nullptr;
-  scratch_.push_back({format, std::move(texture)});
+  scratch_.push_back({format, slot, std::move(texture)});
   return scratch_.back().texture.get();
 }
 
@@ -272,10 +275,20 @@ void ImageBank::draw_parts(SDL_Renderer* renderer, Image& img, const keno::Image
                                static_cast<std::ptrdiff_t>(frame) * info.width * bytes,
                            pixels.pitch, info.width, info.height,
                            indexed ? img.palette.data() : nullptr};
+  const bool queued = !own_size && scales_beside();
+  // Copied in the order drawn: what was queued goes first.
+  if (!queued) flush_parts(renderer);
   for (int y = visible.y; y < visible.y + visible.h; y += scale_tile) {
     for (int x = visible.x; x < visible.x + visible.w; x += scale_tile) {
       const SDL_Rect tile{x, y, std::min(scale_tile, visible.x + visible.w - x),
                           std::min(scale_tile, visible.y + visible.h - y)};
+      if (queued) {
+        queued_.push_back(
+            {source, dst, tile, format, img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND});
+        if (queued_.size() == static_cast<std::size_t>(helpers_->workers() * parts_per_worker))
+          flush_parts(renderer);
+        continue;
+      }
       const SDL_Rect in_scratch{0, 0, tile.w, tile.h};
       void* out = nullptr;
       int pitch = 0;
@@ -290,6 +303,55 @@ void ImageBank::draw_parts(SDL_Renderer* renderer, Image& img, const keno::Image
       SDL_RenderCopy(renderer, scratch, &in_scratch, &tile);
     }
   }
+}
+
+bool ImageBank::scales_beside() {
+  if (!helpers_) {
+    helpers_ = std::make_unique<PaintHelpers>(PaintHelpers::helpers_for_paints());
+    helper_scratch_.resize(static_cast<std::size_t>(helpers_->workers()));
+  }
+  return helpers_->workers() > 1;
+}
+
+void ImageBank::flush_parts(SDL_Renderer* renderer) {
+  if (queued_.empty()) return;
+  struct Out {
+    SDL_Texture* scratch = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+  };
+  std::vector<Out> outs(queued_.size());
+  // A scratch texture each (of the part's format), locked: locking waits
+  // for the copies queued from it before.
+  for (std::size_t k = 0; k < queued_.size(); ++k) {
+    const Part& p = queued_[k];
+    int slot = 0;
+    for (std::size_t j = 0; j < k; ++j)
+      if (queued_[j].format == p.format) ++slot;
+    Out& o = outs[k];
+    o.scratch = scratch_for(renderer, p.format, slot);
+    const SDL_Rect in_scratch{0, 0, p.tile.w, p.tile.h};
+    if (o.scratch && SDL_LockTexture(o.scratch, &in_scratch, &o.pixels, &o.pitch) != 0)
+      o.scratch = nullptr;
+  }
+  helpers_->run(static_cast<int>(queued_.size()), [&](int k, int worker) {
+    const Part& p = queued_[static_cast<std::size_t>(k)];
+    const Out& o = outs[static_cast<std::size_t>(k)];
+    if (!o.scratch) return;
+    const SDL_Rect part{p.tile.x - p.dst.x, p.tile.y - p.dst.y, p.tile.w, p.tile.h};
+    scale_part(p.source, p.dst.w, p.dst.h, part, o.pixels, o.pitch,
+               helper_scratch_[static_cast<std::size_t>(worker)]);
+  });
+  for (std::size_t k = 0; k < queued_.size(); ++k) {
+    const Part& p = queued_[k];
+    const Out& o = outs[k];
+    if (!o.scratch) continue;
+    SDL_UnlockTexture(o.scratch);
+    SDL_SetTextureBlendMode(o.scratch, p.blend);
+    const SDL_Rect in_scratch{0, 0, p.tile.w, p.tile.h};
+    SDL_RenderCopy(renderer, o.scratch, &in_scratch, &p.tile);
+  }
+  queued_.clear();
 }
 
 ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, double x, double y,
@@ -324,6 +386,7 @@ ImageBank::Box ImageBank::bounds(const Viewport& vp, int image, int frame, doubl
 }
 
 void ImageBank::draw_stretched(SDL_Renderer* renderer, int image, const SDL_Rect& dst) {
+  flush_parts(renderer);
   if (dst.w <= 0 || dst.h <= 0) return;
   Image* img = ready(image, renderer, Form::Texture);
   if (!img) return;
@@ -366,6 +429,7 @@ void ImageBank::draw(SDL_Renderer* renderer, const Viewport& vp, int image, int 
     draw_parts(renderer, img, info, f, own_size_rect(vp, info, x, y));
     return;
   }
+  flush_parts(renderer);
 
   SDL_Texture* texture = img.texture.get();
   SDL_Rect src{f * info.width, 0, info.width, info.height};
@@ -415,6 +479,7 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
 }
 
 void ImageBank::end_paint(SDL_Renderer* renderer) {
+  flush_parts(renderer);
   adopt_decoded(renderer, adopt_at_once);
 }
 

@@ -24,7 +24,11 @@
 // window's own pixel format there, so that copying one is a plain copy.
 // At scale 1 there a palette picture is held as its indices, a byte a
 // pixel, not as a texture of four: each paint expands the indices of the
-// pixels it paints into a scratch texture and copies that.
+// pixels it paints into a scratch texture and copies that. At other scales
+// the parts a paint scales are queued, across draws, and scaled side by side
+// by helper threads (paint_helpers.hpp), each into a scratch texture of its
+// own, then copied in the order they were drawn: the painter flushes the
+// queue before it draws anything else, or changes the clip.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/paint_helpers.hpp"
 #include "platform/sdl/picture_file.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/smooth_scale.hpp"
@@ -99,6 +104,9 @@ class ImageBank {
   // Call once per painted frame: textures are made of some of what was
   // decoded ahead.
   void end_paint(SDL_Renderer* renderer);
+  // Scales and copies the parts queued by draw(): call before anything but
+  // draw() paints, and before the clip or the target changes.
+  void flush_parts(SDL_Renderer* renderer);
   // Call between frames with the game's frame number and the images of the
   // frame on screen (in use, whether painted again or not): the pictures no
   // longer held by their residency are let go. Returns whether any was.
@@ -130,6 +138,9 @@ class ImageBank {
 
   // The most pixels scaled at once, the size of a scratch texture.
   static constexpr int scale_tile = 256;
+  // Parts scaled side by side before they are copied, per thread that
+  // scales: each has a scratch texture of its own (256 KB).
+  static constexpr int parts_per_worker = 2;
   // Half a second of the game's frames: a draw's pictures are held that long
   // after the show (a player who starts the next draw at once keeps them),
   // and no longer, so that they are gone before the next screen's pictures
@@ -172,10 +183,14 @@ class ImageBank {
   // expanded where `dst` is the frame's own size.
   void draw_parts(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info, int frame,
                   const SDL_Rect& dst);
-  SDL_Texture* scratch_for(SDL_Renderer* renderer, Uint32 format);
+  // Scratch texture `slot` of that format (one per part scaled at once).
+  SDL_Texture* scratch_for(SDL_Renderer* renderer, Uint32 format, int slot = 0);
   // Frame `frame` of a palette picture held as its indices, as a texture.
   SDL_Texture* frame_texture(SDL_Renderer* renderer, Image& img, const keno::ImageInfo& info,
                              int frame);
+  // Whether the parts this bank scales go to helpers (started at the first
+  // part scaled: never in a window of the logical screen's own size).
+  bool scales_beside();
   bool idle(const Image& img) const;
   void release(Image& img);
 
@@ -191,10 +206,24 @@ class ImageBank {
   // What a part is scaled into before it is copied, by pixel format.
   struct Scratch {
     Uint32 format;
+    int slot;
     TexturePtr texture;
   };
   std::vector<Scratch> scratch_;
   ScaleScratch scale_scratch_;
+  // Started with the first picture scaled as painted (never in a window of
+  // the logical screen's own size); a scratch of each worker's own.
+  std::unique_ptr<PaintHelpers> helpers_;
+  std::vector<ScaleScratch> helper_scratch_;
+  // A part queued: `tile` (output pixels) of `source` scaled to `dst`.
+  struct Part {
+    ScaleSource source;
+    SDL_Rect dst;
+    SDL_Rect tile;
+    Uint32 format;
+    SDL_BlendMode blend;
+  };
+  std::vector<Part> queued_;
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame pictures were last let go at
   bool draw_on_ = false;

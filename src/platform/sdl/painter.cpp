@@ -228,8 +228,10 @@ void Painter::draw(SDL_Renderer* renderer, const Viewport& vp, const DrawCommand
         if constexpr (std::is_same_v<T, ImageDraw>) {
           images_.draw(renderer, vp, c.image, c.frame, c.x, c.y, c.xscale, c.yscale);
         } else if constexpr (std::is_same_v<T, keno::TextDraw>) {
+          images_.flush_parts(renderer);
           text_.draw(renderer, vp, c);
         } else {
+          images_.flush_parts(renderer);
           const SDL_Rect r = rect_pixels(vp, c);
           if (empty(r)) return;
           SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(c.colour >> 16),
@@ -315,6 +317,7 @@ void Painter::paint_whole(SDL_Renderer* renderer, const Viewport& vp, const Disp
     SDL_RenderSetClipRect(renderer, &clip);
     const auto& commands = frame.commands();
     for (std::size_t i = seen_from; i < commands.size(); ++i) draw(renderer, vp, commands[i]);
+    images_.flush_parts(renderer);
     SDL_RenderSetClipRect(renderer, nullptr);
   }
   text_.end_paint();
@@ -449,6 +452,8 @@ void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const Displ
     SDL_RenderFillRect(renderer, &area);
   }
   for (std::size_t i : shown) draw(renderer, vp, commands[i]);
+  // The next area has a clip of its own, and this one's pixels are read.
+  images_.flush_parts(renderer);
   // Kept at the second sight: most areas (a ball falling) never come again.
   if (window_format_ != 0 && repeat != 0) keep_area(renderer, area, repeat);
 }

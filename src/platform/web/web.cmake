@@ -27,8 +27,10 @@ endforeach()
 
 file(GLOB KENO_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-# A page has no threads: the table's pictures are decoded between paints.
+# A page has no threads: the table's pictures are decoded between paints,
+# and a paint's parts are all scaled by the paint itself.
 list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/table_decoder_threads\\.cpp$")
+list(FILTER KENO_SDL_SOURCES EXCLUDE REGEX "/paint_helpers_threads\\.cpp$")
 add_library(keno_sdl STATIC ${KENO_SDL_SOURCES})
 keno_include_root(keno_sdl PUBLIC platform/sdl)
 target_include_directories(keno_sdl PRIVATE ${KENO_GENERATED_DIR})

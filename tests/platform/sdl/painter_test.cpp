@@ -503,6 +503,8 @@ TEST_P(OwnSize, AnImageShowsItsPixelsWhereTheyLie) {
       SDL_RenderClear(renderer);
       SDL_RenderSetClipRect(renderer, &c.clip);
       draw();
+      // The parts scaled beside the paint are copied once it flushes them.
+      game.painter().images().flush_parts(renderer);
       std::vector<Uint32> pixels(500 * 300);
       EXPECT_EQ(
           SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 500 * 4),
