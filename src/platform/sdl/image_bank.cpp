@@ -109,6 +109,11 @@ void ImageBank::load(SDL_Renderer* renderer, const std::filesystem::path& image_
     settings.indexed[i] = software_;
     if (residency == Residency::Always && !to_come(static_cast<int>(i))) ahead.push_back(i);
   }
+  if (holds_screens()) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (images_[i].residency == Residency::Screen && !to_come(static_cast<int>(i)))
+        ahead.push_back(i);
+  }
   decoder_ = TableDecoder::make(std::move(settings), std::move(ahead));
   draw_on_ = false;
   draw_began_ = 0;
@@ -488,7 +493,7 @@ bool ImageBank::idle(const Image& img) const {
     case Residency::Always:
       return false;
     case Residency::Screen:
-      return img.last_use != frame_;
+      return img.last_use != frame_ && !holds_screens();
     case Residency::AroundDraw:
       if (draw_on_) return false;
       // Not drawn since its draw began, nor in the frame after that ended: a

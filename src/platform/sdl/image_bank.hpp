@@ -28,7 +28,10 @@
 // the parts a paint scales are queued, across draws, and scaled side by side
 // by helper threads (paint_helpers.hpp), each into a scratch texture of its
 // own, then copied in the order they were drawn: the painter flushes the
-// queue before it draws anything else, or changes the clip.
+// queue before it draws anything else, or changes the clip. In a window
+// larger than the logical screen the screens' pictures are decoded ahead and held, as a byte a
+// pixel (some 5 MB, beside the 10 to 40 MB of such a window's own pixels), so that entering a
+// screen scales its picture without waiting for it to be read.
 #pragma once
 
 #include <cstdint>
@@ -191,6 +194,8 @@ class ImageBank {
   // Whether the parts this bank scales go to helpers (started at the first
   // part scaled: never in a window of the logical screen's own size).
   bool scales_beside();
+  // Whether the screens' pictures are decoded ahead and held (see above).
+  bool holds_screens() const { return scales_parts(window_scale_) && window_scale_ > 1; }
   bool idle(const Image& img) const;
   void release(Image& img);
 

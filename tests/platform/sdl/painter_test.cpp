@@ -267,8 +267,11 @@ TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   frame();
   touch("Stats");
   frame();
+  // A window larger than the logical screen holds every screen's picture,
+  // ready for its entry; any other lets each go with its screen.
+  const bool larger = GetParam().first > 960 && GetParam().second > 640;
   ASSERT_TRUE(images.holds(stats_picture));
-  EXPECT_FALSE(images.holds(help_picture)) << "held beside the next screen's";
+  EXPECT_EQ(images.holds(help_picture), larger) << "held beside the next screen's";
   const std::uint64_t painted = game_->painter().partial_paints() + game_->painter().whole_paints();
   for (std::uint64_t k = 0; k < idle_frames; ++k) {
     game_->run_frames(1);
@@ -277,8 +280,8 @@ TEST_P(WindowPicture, AScreenPictureLetGoComesBackTheSame) {
   }
   EXPECT_EQ(game_->painter().partial_paints() + game_->painter().whole_paints(), painted)
       << "the stats screen was painted again";
-  EXPECT_FALSE(images.holds(title_picture));
-  EXPECT_FALSE(images.holds(help_picture));
+  EXPECT_EQ(images.holds(title_picture), larger);
+  EXPECT_EQ(images.holds(help_picture), larger);
   EXPECT_TRUE(images.holds(stats_picture)) << "let go while on screen";
   touch("StatsReturn");
   touch("Return");
