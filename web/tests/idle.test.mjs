@@ -112,9 +112,10 @@ test('the WebGL canvas painted in part is the one painted whole', async () => {
 });
 
 // Where WebGL is drawn in software (here, headless), the picture is shown
-// from a 2D canvas that is handed only what changed: after screens, touches
-// and a resize it holds the WebGL canvas's pixels exactly, row for row.
-test('the 2D canvas that shows a software WebGL picture holds its pixels', async () => {
+// from 2D canvases, its tiles, that are handed only what changed: after
+// screens, touches and a resize they hold the WebGL canvas's pixels
+// exactly, row for row.
+test('the 2D canvases that show a software WebGL picture hold its pixels', async () => {
   const { context, page } = await newDevice(env.browser);
   assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
   assert.equal(await page.evaluate(() => kenoPicture.mode()), 'copy');
@@ -126,9 +127,19 @@ test('the 2D canvas that shows a software WebGL picture holds its pixels', async
       const h = gl.drawingBufferHeight;
       const webgl = new Uint8Array(w * h * 4);
       gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, webgl);
-      const picture = document.getElementById('picture');
-      if (picture.width !== w || picture.height !== h) return `sizes ${picture.width}x${picture.height}, ${w}x${h}`;
-      const shown = picture.getContext('2d').getImageData(0, 0, w, h).data;
+      // The picture's tiles put together.
+      const shown = new Uint8ClampedArray(w * h * 4);
+      let covered = 0;
+      for (const tile of document.getElementById('picture').querySelectorAll('canvas')) {
+        const x = +tile.dataset.x;
+        const y = +tile.dataset.y;
+        if (x + tile.width > w || y + tile.height > h) return `a tile out of the picture: ${x},${y} ${tile.width}x${tile.height}`;
+        const data = tile.getContext('2d').getImageData(0, 0, tile.width, tile.height).data;
+        for (let r = 0; r < tile.height; r++)
+          shown.set(data.subarray(r * tile.width * 4, (r + 1) * tile.width * 4), ((y + r) * w + x) * 4);
+        covered += tile.width * tile.height;
+      }
+      if (covered !== w * h) return `the tiles hold ${covered} pixels of ${w * h}`;
       let off = 0;
       for (let y = 0; y < h; y++) {
         const a = (h - 1 - y) * w * 4;

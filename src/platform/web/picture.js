@@ -4,17 +4,24 @@
 // phone's pixel ratio of 3 that is 3 megapixels a frame, most of the main
 // thread's time. There the WebGL canvas stays where it is, for the touches,
 // the keys and the focus, but unseen (opacity 0: the compositor skips it),
-// and a 2D canvas under it shows the picture: after each present the game
+// and 2D canvases under it show the picture: after each present the game
 // tells where its pixels changed (web_main.cpp) and only those areas are
 // read back and put there. With a GPU nothing of this happens: the WebGL
 // canvas shows itself, as reading it back would only stall the GPU.
+//
+// The picture is cut into tiles, a 2D canvas each: the browser hands the
+// whole of a changed canvas on to its compositor, so one canvas the size
+// of the screen costs a copy of 3 megapixels at a pixel ratio of 3 for a
+// ball that moved (5-6 ms a frame of a phone's main thread, the most of
+// what a ratio of 3 costs beyond one); a tile costs only its own pixels.
 //
 // ?picture=copy or ?picture=direct chooses either way (measurements, tests).
 var kenoPicture = (function () {
   'use strict';
 
-  var shown = null; // the 2D canvas, false: the WebGL canvas shows itself; null: not decided
-  var context = null;
+  var shown = null; // the tiles' holder, false: the WebGL canvas shows itself; null: not decided
+  var tiles = []; // {x, y, w, h (in the WebGL canvas's pixels), context}
+  var laid = { w: 0, h: 0, cssW: 0, cssH: 0 }; // what the tiles were laid for
   var pixels = new Uint8Array(0);
   var row = new Uint8Array(0);
   var copies = 0;
@@ -34,15 +41,12 @@ var kenoPicture = (function () {
     var copy = asked === 'copy' || (asked !== 'direct' && softwareWebgl(gl));
     var canvas = Module.canvas;
     if (!copy || !canvas || !canvas.parentNode) return false;
-    var picture = document.createElement('canvas');
+    var picture = document.createElement('div');
     picture.id = 'picture';
     picture.setAttribute('aria-hidden', 'true');
     picture.style.cssText =
-      'position:fixed;left:0;top:0;width:100%;height:100%;display:block;border:0;pointer-events:none';
-    // Desynchronized: put straight on screen, not held for the next
-    // commit of the page (a fifth less of the main thread's time here).
-    context = picture.getContext('2d', { alpha: false, desynchronized: true });
-    if (!context) return false;
+      'position:fixed;left:0;top:0;width:100%;height:100%;overflow:hidden;pointer-events:none';
+    if (!tile(picture, 0, 0, 0, 0, 1, 1)) return false;
     canvas.parentNode.insertBefore(picture, canvas);
     canvas.style.opacity = '0';
     // Gone with the WebGL canvas when the game cannot go on (shell.html).
@@ -50,6 +54,73 @@ var kenoPicture = (function () {
     style.textContent = 'body[data-state="failed"] #picture { display: none; }';
     document.head.appendChild(style);
     return picture;
+  }
+
+  // A tile's canvas at x, y (CSS pixels) showing w x h of the picture's
+  // pixels, a CSS pixel each `cssW` / `cssH` of them: 0 for the rest of
+  // the holder's width or height.
+  function tile(holder, x, y, cssX, cssY, cssW, cssH) {
+    var canvas = document.createElement('canvas');
+    canvas.style.cssText =
+      'position:absolute;display:block;border:0;left:' + cssX + 'px;top:' + cssY + 'px;width:' +
+      (cssW ? cssW + 'px' : 'calc(100% - ' + cssX + 'px)') + ';height:' +
+      (cssH ? cssH + 'px' : 'calc(100% - ' + cssY + 'px)');
+    // Desynchronized: put straight on screen, not held for the next
+    // commit of the page (a fifth less of the main thread's time here).
+    var context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+    if (!context) return null;
+    // Where it lies in the picture, for the page's tests.
+    canvas.dataset.x = x;
+    canvas.dataset.y = y;
+    holder.appendChild(canvas);
+    tiles.push({ x: x, y: y, w: 0, h: 0, context: context });
+    return canvas;
+  }
+
+  // Tiles of about TILE_CSS CSS pixels, edges on whole device pixels: only
+  // where the picture's pixels are the screen's own (its pixel ratio times a
+  // few CSS pixels is a whole number of them), since a tile the browser
+  // scales would show its edges. Otherwise one tile.
+  var TILE_CSS = 128;
+  function layTiles(w, h) {
+    var cssW = shown.clientWidth;
+    var cssH = shown.clientHeight;
+    if (laid.w === w && laid.h === h && laid.cssW === cssW && laid.cssH === cssH) return;
+    laid = { w: w, h: h, cssW: cssW, cssH: cssH };
+    tiles = [];
+    while (shown.firstChild) shown.removeChild(shown.firstChild);
+    var ratio = window.devicePixelRatio || 1;
+    var step = 0;
+    if (cssW > 0 && cssH > 0 && Math.abs(w - cssW * ratio) < 0.01 && Math.abs(h - cssH * ratio) < 0.01)
+      for (var m = 1; m <= 16 && !step; ++m)
+        if (Math.abs(m * ratio - Math.round(m * ratio)) < 1e-6) step = m * Math.ceil(TILE_CSS / m);
+    var cols = step ? Math.max(1, Math.ceil(cssW / step)) : 1;
+    var rows = step ? Math.max(1, Math.ceil(cssH / step)) : 1;
+    for (var r = 0; r < rows; ++r) {
+      for (var c = 0; c < cols; ++c) {
+        var x = Math.round(c * step * ratio);
+        var y = Math.round(r * step * ratio);
+        var canvas = tile(shown, x, y, c * step, r * step, c + 1 < cols ? step : 0, r + 1 < rows ? step : 0);
+        if (!canvas) continue;
+        var t = tiles[tiles.length - 1];
+        t.w = c + 1 < cols ? Math.round((c + 1) * step * ratio) - x : w - x;
+        t.h = r + 1 < rows ? Math.round((r + 1) * step * ratio) - y : h - y;
+        canvas.width = t.w;
+        canvas.height = t.h;
+      }
+    }
+  }
+
+  // `image` (w x h) put at x, y of the picture, on the tiles it lies on.
+  function put(image, x, y, w, h) {
+    for (var k = 0; k < tiles.length; ++k) {
+      var t = tiles[k];
+      var x1 = Math.max(x, t.x);
+      var y1 = Math.max(y, t.y);
+      var x2 = Math.min(x + w, t.x + t.w);
+      var y2 = Math.min(y + h, t.y + t.h);
+      if (x2 > x1 && y2 > y1) t.context.putImageData(image, x - t.x, y - t.y, x1 - x, y1 - y, x2 - x1, y2 - y1);
+    }
   }
 
   // The area x, y, w, h (from the top) of the WebGL canvas, in `pixels`
@@ -140,11 +211,8 @@ var kenoPicture = (function () {
       setTimeout(readBand, 0);
       return;
     }
-    if (shown.width !== w || shown.height !== whole.h) {
-      shown.width = w;
-      shown.height = whole.h;
-    }
-    context.putImageData(whole.image, 0, 0);
+    layTiles(w, whole.h);
+    put(whole.image, 0, 0, w, whole.h);
     whole = null;
     ++copies;
     var done = waiters;
@@ -207,7 +275,7 @@ var kenoPicture = (function () {
       if (repeat) keep(repeat, view, w, h);
     }
     if (!whole) {
-      context.putImageData(image || new ImageData(new Uint8ClampedArray(view.buffer, 0, view.length), w, h), x, y);
+      put(image || new ImageData(new Uint8ClampedArray(view.buffer, 0, view.length), w, h), x, y, w, h);
       ++copies;
       return;
     }
@@ -249,7 +317,7 @@ var kenoPicture = (function () {
           if (whole.next > 0) copyArea(gl, h, 0, 0, w, whole.next, 0);
           return;
         }
-      } else if (all || shown.width !== w || shown.height !== h) {
+      } else if (all || laid.w !== w || laid.h !== h || laid.cssW !== shown.clientWidth || laid.cssH !== shown.clientHeight) {
         startPainting(gl);
         startWhole(w, h);
         return;
@@ -274,7 +342,7 @@ var kenoPicture = (function () {
         else resolve();
       });
     },
-    // 'copy' when the picture shown is the 2D canvas's, 'direct' when the
+    // 'copy' when the picture shown is the 2D canvases', 'direct' when the
     // WebGL canvas shows itself, '' before the first present.
     mode: function () {
       return shown === null ? '' : shown ? 'copy' : 'direct';
