@@ -47,6 +47,8 @@ HouseAdOverlay::~HouseAdOverlay() {
 void HouseAdOverlay::release_textures() {
   if (picture_) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
+  if (band_) SDL_DestroyTexture(band_);
+  band_ = nullptr;
   for (SDL_Texture*& t : digits_) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -156,6 +158,18 @@ void HouseAdOverlay::render(SDL_Renderer* renderer, const SDL_Rect& viewport) {
 }
 
 void HouseAdOverlay::draw_picture(SDL_Renderer* renderer, const SDL_Rect& viewport) {
+  // Fitted into the game's area, its shape kept.
+  const double scale = std::min(viewport.w / static_cast<double>(current_->width),
+                                viewport.h / static_cast<double>(current_->height));
+  const int w = static_cast<int>(std::lround(current_->width * scale));
+  const int h = static_cast<int>(std::lround(current_->height * scale));
+  const SDL_Rect dst{viewport.x + (viewport.w - w) / 2, viewport.y + (viewport.h - h) / 2, w, h};
+  SDL_RendererInfo info;
+  if (w == current_->width && h == current_->height && SDL_GetRendererInfo(renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
+    draw_in_bands(renderer, dst);
+    return;
+  }
   if (!picture_) {
     picture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                  current_->width, current_->height);
@@ -164,13 +178,39 @@ void HouseAdOverlay::draw_picture(SDL_Renderer* renderer, const SDL_Rect& viewpo
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
   }
-  // Fitted into the game's area, its shape kept.
-  const double scale = std::min(viewport.w / static_cast<double>(current_->width),
-                                viewport.h / static_cast<double>(current_->height));
-  const int w = static_cast<int>(std::lround(current_->width * scale));
-  const int h = static_cast<int>(std::lround(current_->height * scale));
-  const SDL_Rect dst{viewport.x + (viewport.w - w) / 2, viewport.y + (viewport.h - h) / 2, w, h};
   SDL_RenderCopy(renderer, picture_, nullptr, &dst);
+}
+
+// At its own size on the software renderer, whose copies are plain blends
+// pixel by pixel, the picture is copied a band of rows at a time through one
+// small texture: the same pixels as from a texture of its own, without the
+// four bytes a pixel of one held beside it for the whole break.
+void HouseAdOverlay::draw_in_bands(SDL_Renderer* renderer, const SDL_Rect& dst) {
+  const int width = current_->width;
+  if (band_ && band_width_ < width) {
+    SDL_DestroyTexture(band_);
+    band_ = nullptr;
+  }
+  if (!band_) {
+    band_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width,
+                              band_rows);
+    if (!band_) return;
+    band_width_ = width;
+    SDL_SetTextureBlendMode(band_, SDL_BLENDMODE_BLEND);
+  }
+  for (int y = 0; y < current_->height; y += band_rows) {
+    const int rows = std::min(band_rows, current_->height - y);
+    const SDL_Rect part{0, 0, width, rows};
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Locking waits for the copy of the band before.
+    if (SDL_LockTexture(band_, &part, &pixels, &pitch) != 0) return;
+    for (int k = 0; k < rows; ++k)
+      current_->rgba_rows(y + k, 1, static_cast<std::uint8_t*>(pixels) + k * pitch);
+    SDL_UnlockTexture(band_);
+    const SDL_Rect to{dst.x, dst.y + y, width, rows};
+    SDL_RenderCopy(renderer, band_, &part, &to);
+  }
 }
 
 // Opens the font at the size the countdown needs at this scale.

@@ -53,6 +53,7 @@ class HouseAdOverlay final : public ModalOverlay {
   // A point in output pixels; false when it is not on the close button.
   bool on_close_button(double px, double py) const;
   void draw_picture(SDL_Renderer* renderer, const SDL_Rect& viewport);
+  void draw_in_bands(SDL_Renderer* renderer, const SDL_Rect& dst);
   void draw_badge(SDL_Renderer* renderer);
   void draw_close_control(SDL_Renderer* renderer);
   SDL_Texture* digit_texture(SDL_Renderer* renderer, int digit);
@@ -71,6 +72,9 @@ class HouseAdOverlay final : public ModalOverlay {
   SDL_Renderer* renderer_ = nullptr;  // of the last render, for its textures
   SDL_Rect viewport_{0, 0, static_cast<int>(screen_width), static_cast<int>(screen_height)};
   SDL_Texture* picture_ = nullptr;
+  static constexpr int band_rows = 32;
+  SDL_Texture* band_ = nullptr;  // a band of the picture's rows at a time
+  int band_width_ = 0;
   SDL_Texture* digits_[10] = {};
   SDL_Texture* label_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -176,6 +177,57 @@ TEST(HouseAdOverlay, PaintsAPalettePictureAsItsColours) {
   const std::vector<std::uint8_t> from_rgba = painted(looked_up);
   EXPECT_TRUE(painted(indexed) == from_rgba);
   EXPECT_NE(std::count(from_rgba.begin(), from_rgba.end(), 250), 0) << "the second colour shows";
+}
+
+// At its own size (the game's area 960 x 640) the picture is copied in bands
+// of rows: every pixel as a copy of the whole picture gives it, see-through
+// ones too, below the badge and the cross, the last band and its seams
+// included; from its indices or its bytes alike.
+TEST(HouseAdOverlay, AtItsOwnSizeShowsEveryPixelAsAWholeCopy) {
+  Picture indexed;
+  indexed.width = 960;
+  indexed.height = 640;
+  for (int c = 0; c < 256; ++c)
+    indexed.palette.insert(indexed.palette.end(),
+                           {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
+                            static_cast<std::uint8_t>(c * 7), static_cast<std::uint8_t>(c | 15)});
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 960; ++x) indexed.indices.push_back(static_cast<std::uint8_t>(x * 3 + y));
+  Picture bytes = indexed;
+  bytes.indices.clear();
+  bytes.palette.clear();
+  bytes.rgba.resize(960u * 640u * 4u);
+  indexed.rgba_rows(0, 640, bytes.rgba.data());
+
+  // The same bytes copied whole by the renderer over the black it clears to.
+  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 1200, 640, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+  SDL_Texture* whole =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 960, 640);
+  SDL_UpdateTexture(whole, nullptr, bytes.rgba.data(), 960 * 4);
+  SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, whole, nullptr, &viewport);
+  SDL_RenderPresent(renderer);
+
+  for (const Picture* picture : {&indexed, &bytes}) {
+    Rig r;
+    r.next = *picture;
+    r.load_and_show();
+    r.paint();
+    r.paint();  // the band's texture used again
+    std::size_t differ = 0;
+    for (int y = 80; y < 640; ++y)
+      differ +=
+          std::memcmp(static_cast<const std::uint8_t*>(r.surface->pixels) + y * r.surface->pitch,
+                      static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch,
+                      static_cast<std::size_t>(expected->w) * 4) != 0;
+    EXPECT_EQ(differ, 0u) << (picture == &indexed ? "from its indices" : "from its bytes");
+  }
+  SDL_DestroyTexture(whole);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(expected);
 }
 
 TEST(HouseAdOverlay, KeepsAnInterstitialOfAnotherShapeWhole) {
