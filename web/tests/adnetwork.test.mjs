@@ -151,15 +151,19 @@ async function fivePlainLosses(page) {
   return (await area(page, 'AdContinue')) !== null;
 }
 
-// Samples the game once an animation frame until `until` (a function of
-// the sample, source text) holds; resolves to the samples. Each: the game's
-// frame, whether it is held (paused) and muted, and whether the break's
-// overlay is up.
-function sampleUntil(page, until, timeout = 90000) {
+// Samples the game once an animation frame, from this very moment, until
+// `until` (a function of the sample, source text) holds; `samples` resolves
+// to them. Each: the game's frame, whether it is held (paused) and muted, and
+// whether the break's overlay is up. `first`, when given, runs in the page
+// right before the first sample, in the same task, so that nothing the game
+// does after it goes unsampled however slow this process is; what it returns
+// is kept as window.sampledFirst.
+function startSampling(page, until, { timeout = 90000, first = null } = {}) {
   return page.evaluate(
-    ([src, limit]) =>
-      new Promise((resolve, reject) => {
-        const done = new Function('s', `return (${src})(s)`);
+    ([src, limit, firstSrc]) => {
+      window.sampledFirst = firstSrc ? new Function(`return (${firstSrc})()`)() : undefined;
+      const done = new Function('s', `return (${src})(s)`);
+      window.sampling = new Promise((resolve, reject) => {
         const samples = [];
         const started = performance.now();
         const step = () => {
@@ -178,9 +182,20 @@ function sampleUntil(page, until, timeout = 90000) {
           requestAnimationFrame(step);
         };
         step();
-      }),
-    [until.toString(), timeout],
+      });
+      window.sampling.catch(() => {}); // reported when awaited
+    },
+    [until.toString(), timeout, first && first.toString()],
   );
+}
+
+function samples(page) {
+  return page.evaluate(() => window.sampling);
+}
+
+async function sampleUntil(page, until, timeout = 90000) {
+  await startSampling(page, until, { timeout });
+  return samples(page);
 }
 
 // The break closed in the frame `due`: the last sample with the overlay up
@@ -256,17 +271,22 @@ describe('ad breaks through an ad network', { concurrency: 3 }, () => {
 
     // Let go: the break closes 30 game frames later, the game ends, and the
     // room takes touches again.
-    const released = await page.evaluate(() => {
-      const p = kenoPage.probe();
-      standIn.finish();
-      const q = kenoPage.probe();
-      return { before: p, after: q };
+    // Sampled from the release on, in the page's own time: the break may
+    // close before this process is heard again.
+    await startSampling(page, (s) => !s.open && s.ispicking === 0, {
+      first: () => {
+        const p = kenoPage.probe();
+        standIn.finish();
+        const q = kenoPage.probe();
+        return { before: p, after: q };
+      },
     });
+    const released = await page.evaluate(() => window.sampledFirst);
     assert.equal(released.after.frame, before.frame);
     assert.equal(released.after.paused, false, 'still held after afterAd');
     assert.equal(released.after.muted, false, 'still muted after afterAd');
-    const closing = await sampleUntil(page, (s) => !s.open && s.ispicking === 0);
-    assertClosedAt([{ ...held.at(-1) }, ...closing], before.frame + CLOSE_FRAMES, 'after afterAd');
+    const closing = await samples(page);
+    assertClosedAt(closing, before.frame + CLOSE_FRAMES, 'after afterAd');
     assert.ok(closing.every((s) => !s.paused));
     assert.equal(page.houseAdFetches, 0, 'the house interstitial was fetched');
     assert.equal((await page.evaluate(() => kenoAds.state())).lastStatus, 'viewed');
@@ -288,12 +308,15 @@ describe('ad breaks through an ad network', { concurrency: 3 }, () => {
       async (answer) => {
         const { context, page } = await device({ plan: { ready: 'now', adBreak: answer } });
         assert.equal(await fivePlainLosses(page), true, `${answer}: no break`);
+        // Sampled from before CONTINUE: the break closes 30 frames after it,
+        // maybe before this process is heard again.
+        await startSampling(page, (s) => !s.open && s.ispicking === 0);
         await touchContinue(page);
-        const samples = await sampleUntil(page, (s) => !s.open && s.ispicking === 0);
+        const sampled = await samples(page);
         const [request] = await calls(page, 'adBreak');
         assert.ok(request, `${answer}: no adBreak`);
-        assert.ok(samples.every((s) => !s.paused && !s.muted), `${answer}: the game was held`);
-        assertClosedAt(samples, request.frame + CLOSE_FRAMES, answer);
+        assert.ok(sampled.every((s) => !s.paused && !s.muted), `${answer}: the game was held`);
+        assertClosedAt(sampled, request.frame + CLOSE_FRAMES, answer);
         if (answer.startsWith('done:'))
           assert.equal((await page.evaluate(() => kenoAds.state())).lastStatus, answer.slice(5));
         await playsOn(page);
