@@ -483,6 +483,20 @@ void ImageBank::adopt_decoded(SDL_Renderer* renderer, std::size_t at_most) {
   }
 }
 
+bool ImageBank::check_some() {
+  return decoder_ && decoder_->check_some();
+}
+
+bool ImageBank::prepare(int image) {
+  if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || !decoder_) return false;
+  Image& img = images_[static_cast<std::size_t>(image)];
+  if (img.texture || img.pixels || img.failed || to_come(image)) return false;
+  const std::uint64_t used = img.last_use;
+  ready(image, renderer_, own_size_form(window_scale_));
+  img.last_use = used;
+  return true;
+}
+
 void ImageBank::end_paint(SDL_Renderer* renderer) {
   flush_parts(renderer);
   adopt_decoded(renderer, adopt_at_once);

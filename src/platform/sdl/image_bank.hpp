@@ -68,6 +68,9 @@ class ImageBank {
             std::vector<std::string>& problems);
   // Waits for the checks of the last load and adds their messages.
   void finish_checks(std::vector<std::string>& problems);
+  // Does a few more of those checks where no helper does them
+  // (TableDecoder::check_some); false once none is left.
+  bool check_some();
 
   // Images whose files come after the launch (a web page downloads them
   // while its first screen shows). Until arrived() they are not checked, not
@@ -121,6 +124,11 @@ class ImageBank {
   // Makes textures of up to `at_most` images the helpers have decoded, so
   // that none waits for its first draw (call between frames).
   void adopt_decoded(SDL_Renderer* renderer, std::size_t at_most);
+
+  // Makes image `image` ready for the window's scale now, as a decoding
+  // ahead would (see adopt_decoded), unless it is held already, failed or
+  // is still to come; true when it did.
+  bool prepare(int image);
 
   // The scale of the window (output pixels per logical unit): images
   // decoded ahead are made ready for it.

@@ -107,6 +107,17 @@ std::size_t hash_of(const DrawCommand& command) {
 
 void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
                    std::vector<std::string>& problems, bool window_kept) {
+  load_images(renderer, asset_dir, problems, window_kept);
+  load_fonts(asset_dir, problems);
+}
+
+void Painter::load_fonts(const std::filesystem::path& asset_dir,
+                         std::vector<std::string>& problems) {
+  text_.load(asset_dir / "fonts", problems);
+}
+
+void Painter::load_images(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
+                          std::vector<std::string>& problems, bool window_kept) {
   images_.load(renderer, asset_dir / "images", problems);
   surround_by_image_.assign(keno::image_table().size(), SurroundArt{});
   for (const keno::Surround& s : keno::surrounds()) {
@@ -116,7 +127,7 @@ void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_di
       surround_by_image_[static_cast<std::size_t>(backdrop)] = {art, s.margin_x, s.margin_y};
   }
   bars_shown_ = -2;
-  text_.load(asset_dir / "fonts", problems);
+  prepared_ = 0;
   SDL_RendererInfo info;
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -167,6 +178,31 @@ void Painter::prefetch(const DisplayList& frame) {
     if (image && !images_.holds(image->image)) wanted.push_back(image->image);
   }
   if (!wanted.empty()) images_.prefetch(wanted);
+}
+
+bool Painter::prepare(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame) {
+  const auto& commands = frame.commands();
+  // The art of the bars first: it is painted before the picture.
+  if (prepared_ == 0) {
+    ++prepared_;
+    if (const int backdrop = surround_of(frame);
+        backdrop >= 0 &&
+        images_.prepare(surround_by_image_[static_cast<std::size_t>(backdrop)].art))
+      return true;
+  }
+  while (prepared_ <= commands.size()) {
+    const DrawCommand& command = commands[prepared_ - 1];
+    ++prepared_;
+    if (const auto* image = std::get_if<ImageDraw>(&command)) {
+      if (images_.prepare(image->image)) return true;
+    } else if (const auto* text = std::get_if<keno::TextDraw>(&command)) {
+      const std::uint64_t made = text_.rasterised();
+      text_.bounds(renderer, vp, *text);
+      if (text_.rasterised() != made) return true;
+    }
+  }
+  prepared_ = 0;
+  return false;
 }
 
 namespace {

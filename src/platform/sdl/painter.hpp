@@ -42,6 +42,10 @@ class Painter {
   // made with preserveDrawingBuffer), so it is painted in part as well.
   void load(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
             std::vector<std::string>& problems, bool window_kept = false);
+  // load() in two halves, the images first.
+  void load_images(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
+                   std::vector<std::string>& problems, bool window_kept = false);
+  void load_fonts(const std::filesystem::path& asset_dir, std::vector<std::string>& problems);
 
   // Waits for what load() left to finish and adds its messages.
   void finish_loading(std::vector<std::string>& problems) { images_.finish_checks(problems); }
@@ -58,6 +62,12 @@ class Painter {
   // The frame's images not decoded yet are decoded side by side before it is
   // painted (the first frame: they are its launch's longest wait).
   void prefetch(const DisplayList& frame);
+  // Makes one more of the pictures (decoded, as a texture) and texts
+  // (rasterised) that painting the frame in `vp` will need, as the paint
+  // would make it; false, having made nothing, once there is none left.
+  // Called until then with the same frame, it spreads the work of a paint
+  // with nothing made yet (the first frame's) over as many calls.
+  bool prepare(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame);
   // Between the game's frames, `frame` the number of the last, `shown` its
   // drawing: pictures and texts it has not drawn for a while are let go (see
   // ImageBank::let_go_idle), whether anything was painted meanwhile or not.
@@ -138,6 +148,7 @@ class Painter {
   // What the window's bars show, where its picture is kept: painted again
   // only when that changes.
   int bars_shown_ = -2;  // -2: not known
+  std::size_t prepared_ = 0;  // prepare()'s place: 0 the bars, k command k - 1
   Viewport bars_vp_;
   bool keeps_picture_ = false;     // the renderer's window keeps its picture between presents
   bool clipped_is_whole_ = false;  // every draw cut by a clip gives the pixels of a whole one

@@ -76,25 +76,53 @@ bool SdlGame::init() {
 }
 
 SdlGame::Start SdlGame::init_piece() {
-  switch (start_piece_++) {
+  switch (start_piece_) {
     case 0:
-      return open_window() ? Start::more : Start::failed;
+      ++start_piece_;
+      return start_sdl() ? Start::more : Start::failed;
     case 1:
-      return load_game() ? Start::more : Start::failed;
+      ++start_piece_;
+      return open_window() ? Start::more : Start::failed;
     case 2:
-      painter_.prefetch(frame_);
+      ++start_piece_;
+      load_pictures();
       return Start::more;
     case 3:
+      // The pictures' files checked a few a piece, where the checks are the
+      // start's own to do (the rest are waited for by the last piece).
+      if (options_.small_start_pieces && painter_.images().check_some()) return Start::more;
+      ++start_piece_;
+      return load_fonts() ? Start::more : Start::failed;
+    case 4:
+      ++start_piece_;
+      open_services();
+      return Start::more;
+    case 5:
+      ++start_piece_;
+      launch_game();
+      return Start::more;
+    case 6:
+      ++start_piece_;
+      painter_.prefetch(frame_);
+      return Start::more;
+    case 7:
+      // A piece for each picture and text the first frame needs made; the
+      // last, with nothing left to make, paints it.
+      if (options_.small_start_pieces &&
+          painter_.prepare(renderer_.get(), window_viewport(), frame_))
+        return Start::more;
+      ++start_piece_;
       show_first_frame();
       return Start::more;
-    case 4:
+    case 8:
+      ++start_piece_;
       return finish_start() ? Start::started : Start::failed;
     default:
       return Start::failed;
   }
 }
 
-bool SdlGame::open_window() {
+bool SdlGame::start_sdl() {
   give_large_blocks_back();
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A mouse click is a touch already; it must not come back as a finger too.
@@ -138,7 +166,10 @@ bool SdlGame::open_window() {
   }
   audio_.open_device(options_.asset_dir / "sounds", start_problems_);
   audio_.start_loading();
+  return true;
+}
 
+bool SdlGame::open_window() {
   int w = options_.window_w, h = options_.window_h;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.hidden)
@@ -166,8 +197,7 @@ bool SdlGame::open_window() {
   return true;
 }
 
-bool SdlGame::load_game() {
-  std::vector<std::string>& problems = start_problems_;
+void SdlGame::load_pictures() {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -175,10 +205,18 @@ bool SdlGame::load_game() {
     painter_.images().expect_later(keno::later_images());
     painter_.text_cache().expect_later();
   }
-  painter_.load(renderer_.get(), options_.asset_dir, problems,
-                !software_ && options_.window_keeps_picture && options_.window_keeps_picture());
-  if (!problems.empty()) return incomplete_files(problems);
+  painter_.load_images(
+      renderer_.get(), options_.asset_dir, start_problems_,
+      !software_ && options_.window_keeps_picture && options_.window_keeps_picture());
+}
 
+bool SdlGame::load_fonts() {
+  painter_.load_fonts(options_.asset_dir, start_problems_);
+  if (!start_problems_.empty()) return incomplete_files(start_problems_);
+  return true;
+}
+
+void SdlGame::open_services() {
   SaveStorage save = open_save_storage(options_.save_dir, options_.memory_save);
   storage_ = std::move(save.storage);
   save_path_ = std::move(save.path);
@@ -195,11 +233,12 @@ bool SdlGame::load_game() {
                      keno::AdSettings{KENO_AD_INTERSTITIAL_ID, KENO_AD_APP_ID}, history_.get()});
 
   app_->set_reduced_motion(options_.reduced_motion);
+}
 
+void SdlGame::launch_game() {
   // App start, and its first frame drawn (painted by the pieces after).
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);
-  return true;
 }
 
 void SdlGame::show_first_frame() {

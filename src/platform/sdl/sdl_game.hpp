@@ -90,6 +90,10 @@ struct Options {
   // (may be null) hears when such a wait begins and ends.
   bool later_pictures = false;
   std::function<void(bool)> on_hold;
+  // init_piece() makes the first frame's pictures and texts one a piece
+  // before it paints the frame, instead of all within the piece that paints
+  // it (a web page, whose one thread each piece holds).
+  bool small_start_pieces = false;
   // F12 saves a 960x640 picture of the screen here; empty: F12 does nothing.
   std::filesystem::path screenshot_dir;
 };
@@ -105,10 +109,12 @@ class SdlGame final : public keno::Host {
   // launches the game. False (with messages on stderr) when it cannot run.
   bool init();
   // init() a piece at a time, for a host whose one thread must not be held
-  // long (a web page runs a piece per animation frame): opening the window
-  // and renderer; loading the game and drawing its first frame; decoding
-  // that frame's pictures; painting it; the rest of the files. Call until it
-  // answers other than `more`.
+  // long (a web page runs a piece a task): starting SDL and the sound;
+  // opening the window and renderer; the pictures' files checked; the fonts;
+  // the services; the launch and its first frame drawn; that frame's
+  // pictures decoded (and with Options::small_start_pieces, made one a
+  // piece, its texts too); painting it; the rest of the files. Call until
+  // it answers other than `more`.
   enum class Start { more, started, failed };
   Start init_piece();
   // One iteration of the main loop; false once the app should end.
@@ -174,8 +180,12 @@ class SdlGame final : public keno::Host {
  private:
   bool incomplete_files(const std::vector<std::string>& problems);
   // The pieces of init_piece().
+  bool start_sdl();
   bool open_window();
-  bool load_game();
+  void load_pictures();
+  bool load_fonts();
+  void open_services();
+  void launch_game();
   void show_first_frame();
   bool finish_start();
   void set_paused(PauseState::Reason reason, bool on);

@@ -48,6 +48,10 @@ class TableDecoder {
   virtual void start_checks() = 0;
   virtual bool checks_done() const = 0;
   virtual std::vector<std::string> take_checks() = 0;
+  // Where the checks are the caller's to do (no helper does them), a few
+  // more of them, so that a host whose one thread must not be held long
+  // can spread them over its tasks; false once none is left.
+  virtual bool check_some() { return false; }
 
   // Image `i`, decoded now unless the scheme has done it or is doing it (then
   // waited for).

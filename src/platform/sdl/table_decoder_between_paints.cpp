@@ -13,14 +13,23 @@ class BetweenPaintsDecoder final : public TableDecoder {
   BetweenPaintsDecoder(Settings settings, std::vector<std::size_t> ahead)
       : TableDecoder(std::move(settings)), queue_(std::move(ahead)) {}
 
+  // Checked a few at a time by check_some(), the rest when they are taken.
   void start_checks() override {
-    checks_.clear();
-    for (std::size_t i = 0; i < table_size(); ++i)
-      checks_.push_back(
-          check_picture_file(picture_path(settings().dir, i), keno::image_table()[i]));
+    checks_.assign(table_size(), std::string());
+    next_check_ = 0;
   }
-  bool checks_done() const override { return true; }
-  std::vector<std::string> take_checks() override { return std::move(checks_); }
+  bool checks_done() const override { return next_check_ >= checks_.size(); }
+  std::vector<std::string> take_checks() override {
+    while (check_some()) {
+    }
+    return std::move(checks_);
+  }
+  bool check_some() override {
+    for (int n = 0; n < checks_per_call && next_check_ < checks_.size(); ++n, ++next_check_)
+      checks_[next_check_] = check_picture_file(picture_path(settings().dir, next_check_),
+                                                keno::image_table()[next_check_]);
+    return next_check_ < checks_.size();
+  }
 
   DecodedPicture take(std::size_t i) override {
     const State was = state_[i];
@@ -40,9 +49,9 @@ class BetweenPaintsDecoder final : public TableDecoder {
       if (std::find(queue_.begin(), queue_.end(), i) == queue_.end()) queue_.push_back(i);
   }
 
-  // The images ahead are decoded a few at a time, so that the first frame
+  // The images ahead are decoded one at a time, so that the first frame
   // does not wait for all of them (on a phone, a long wait after the
-  // download).
+  // download), nor any frame after it for more than one.
   std::vector<std::size_t> finished() override {
     int budget = decode_per_paint;
     for (std::size_t i : queue_) {
@@ -70,11 +79,13 @@ class BetweenPaintsDecoder final : public TableDecoder {
 
   static std::size_t table_size() { return keno::image_table().size(); }
 
-  static constexpr int decode_per_paint = 4;
+  static constexpr int decode_per_paint = 1;
+  static constexpr int checks_per_call = 16;
   std::vector<State> state_ = std::vector<State>(table_size(), Waiting);
   std::vector<DecodedPicture> out_ = std::vector<DecodedPicture>(table_size());
   std::vector<std::size_t> queue_;
   std::vector<std::string> checks_;
+  std::size_t next_check_ = 0;
 };
 
 }  // namespace

@@ -122,13 +122,17 @@ target_link_options(keno_web PRIVATE
   -Oz
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
+  # SDL's renderer draws with the core of WebGL 1 alone. Enabled by default,
+  # every extension the browser offers is asked for as the context is made,
+  # each a round trip to the GPU's process: half of the renderer's start.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # Debian's emcc cannot minify the page (a packaging fault); it is small.
   -sMINIFY_HTML=0
   # SDL2's audio and timers call these from JavaScript; without them here the
   # linker drops them. (Their names start with '$', which CMake cannot pass
   # through to the shell unharmed: they are read from a file.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/${_web}/library_funcs.json
-  -sEXPORTED_FUNCTIONS=_main,_keno_web_back,_keno_web_pictures_arrived,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
+  -sEXPORTED_FUNCTIONS=_main,_keno_web_start_piece,_keno_web_back,_keno_web_pictures_arrived,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
 # What a static host serves: the page finished with its manifest, icons,

@@ -51,36 +51,54 @@ void tell_screen() {
   EM_ASM({ kenoPage.screen(UTF8ToString($0)); }, told.c_str());
 }
 
-// The game starts a piece per animation frame (SdlGame::init_piece), so
-// that no piece holds the page long; until it has, the page's calls find
-// no game.
+// The game starts a piece at a time (SdlGame::init_piece), so that no piece
+// holds the page long, each in a task of its own posted as the one before
+// ends: the start waits for no animation frame. Until it has started, the
+// page's calls find no game.
 bool started = false;
 
 bool live() {
   return game && started && !game->quitting();
 }
 
+void run_iteration();
+
+// The next piece, in a task of its own as soon as the page has dealt with
+// what came meanwhile (a message to a channel of the page's own: neither a
+// timer's least delay nor a message that other scripts of the page see).
+void post_start_piece() {
+  EM_ASM({
+    var port = Module.kenoStartPort;
+    if (!port) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        Module._keno_web_start_piece();
+      };
+      port = Module.kenoStartPort = channel.port2;
+    }
+    port.postMessage(0);
+  });
+}
+
 void start_piece() {
   switch (game->init_piece()) {
     case keno::sdl::SdlGame::Start::more:
+      post_start_piece();
       return;
     case keno::sdl::SdlGame::Start::failed:
-      emscripten_cancel_main_loop();
       EM_ASM(kenoPage.failed());
       return;
     case keno::sdl::SdlGame::Start::started:
       started = true;
       EM_ASM(kenoPage.started());
       tell_screen();
+      // 0 frames per second: one iteration per animation frame.
+      emscripten_set_main_loop(run_iteration, 0, 0);
       return;
   }
 }
 
 void run_iteration() {
-  if (!started) {
-    start_piece();
-    return;
-  }
   const double start = emscripten_get_now();
   const bool more = game->iterate();
   const double spent = emscripten_get_now() - start;
@@ -108,6 +126,10 @@ void persist_save_dir() {
 }  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void keno_web_start_piece() {
+  start_piece();
+}
 
 // The browser's back gesture, forwarded by page.js: the device's back key,
 // as Android delivers it.
@@ -340,14 +362,17 @@ int main() {
   // of the page and its accessible controls come through keno_a11y_key, so
   // that Tab can move the page's own focus.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  // The first frame's pictures and texts are made a piece each, before the
+  // piece that paints it.
+  options.small_start_pieces = true;
   game = new keno::sdl::SdlGame(std::move(options));
-  // The first piece at once: a game that cannot even open its window says so.
+  // The first piece at once: a game that cannot even start SDL says so.
   if (game->init_piece() == keno::sdl::SdlGame::Start::failed) {
     EM_ASM(kenoPage.failed());
     return 1;
   }
-  // 0 frames per second: one iteration per animation frame (the first few
-  // go on with the start). Does not return.
-  emscripten_set_main_loop(run_iteration, 0, 1);
+  post_start_piece();
+  // The game lives on in the page's tasks and animation frames.
+  emscripten_exit_with_live_runtime();
   return 0;
 }
