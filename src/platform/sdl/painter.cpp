@@ -196,6 +196,9 @@ bool Painter::prepare(SDL_Renderer* renderer, const Viewport& vp, const DisplayL
     if (const auto* image = std::get_if<ImageDraw>(&command)) {
       if (images_.prepare(image->image)) return true;
     } else if (const auto* text = std::get_if<keno::TextDraw>(&command)) {
+      // Its font's file is not there yet: tried now, the line would be
+      // kept as one that cannot be drawn.
+      if (text_.to_come(text->font)) continue;
       const std::uint64_t made = text_.rasterised();
       text_.bounds(renderer, vp, *text);
       if (text_.rasterised() != made) return true;

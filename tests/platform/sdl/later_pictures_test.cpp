@@ -194,7 +194,12 @@ TEST(LaterPictures, ATextInAFontStillToComeHoldsItsFrame) {
 
 // A title whose save file could not be read says so in a font that comes
 // later: its very first frame waits for that file, shown only once it is in.
-TEST(LaterPictures, ATitleWithTheSaveNoticeWaitsForItsFont) {
+// Started in one go, or in small pieces that make the first frame's texts
+// ahead of its paint (a web page's start): a text in a font still to come
+// is made once the font is there, not given up on before.
+class TitleNotice : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TitleNotice, ATitleWithTheSaveNoticeWaitsForItsFont) {
   PartialAssets assets;
   const fs::path save_dir = assets.dir / "save";
   fs::create_directory(save_dir);
@@ -210,13 +215,20 @@ TEST(LaterPictures, ATitleWithTheSaveNoticeWaitsForItsFont) {
   o.later_pictures = true;
   std::vector<bool> heard;
   o.on_hold = [&](bool on) { heard.push_back(on); };
+  o.small_start_pieces = GetParam();
   auto game = std::make_unique<SdlGame>(o);
   ASSERT_TRUE(game->init()) << "the title starts without the notice's font";
+  // In the frame on screen, in its own face, and drawn there.
   const auto notice_shown = [&] {
+    SDL_Renderer* renderer = SDL_GetRenderer(game->window());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
     for (const auto& command : game->painter().window_frame().commands())
       if (const auto* t = std::get_if<keno::TextDraw>(&command);
           t && t->text.find("saved game") != std::string::npos)
-        return !keno::title_font_file(keno::find_font(t->font)->file);
+        return !keno::title_font_file(keno::find_font(t->font)->file) &&
+               game->painter().text_cache().bounds(renderer, vp, *t).rect.w > 0;
     return false;
   };
   EXPECT_EQ(game->app().world().screen(), "GameStart");
@@ -242,6 +254,11 @@ TEST(LaterPictures, ATitleWithTheSaveNoticeWaitsForItsFont) {
   EXPECT_EQ(game->app().world().frame_number(), held_at + 1);
   game->shutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, TitleNotice, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "InPieces" : "InOneGo";
+                         });
 
 TEST(LaterPictures, TheSoundTableIsTheSoundsTheBackendPlays) {
   std::vector<std::string_view> table;
