@@ -339,14 +339,24 @@ void ImageBank::flush_parts(SDL_Renderer* renderer) {
     if (o.scratch && SDL_LockTexture(o.scratch, &in_scratch, &o.pixels, &o.pitch) != 0)
       o.scratch = nullptr;
   }
-  helpers_->run(static_cast<int>(queued_.size()), [&](int k, int worker) {
+  const auto scale = [&](int k, int worker) {
     const Part& p = queued_[static_cast<std::size_t>(k)];
     const Out& o = outs[static_cast<std::size_t>(k)];
     if (!o.scratch) return;
     const SDL_Rect part{p.tile.x - p.dst.x, p.tile.y - p.dst.y, p.tile.w, p.tile.h};
     scale_part(p.source, p.dst.w, p.dst.h, part, o.pixels, o.pitch,
                helper_scratch_[static_cast<std::size_t>(worker)]);
-  });
+  };
+  long pixels = 0;
+  for (const Part& p : queued_) pixels += static_cast<long>(p.tile.w) * p.tile.h;
+  // A few small parts (a partial paint's: a ball falling) cost less than
+  // waking the helpers, and far less than waiting for one the machine has
+  // not given a core to.
+  if (pixels < parts_beside_from) {
+    for (std::size_t k = 0; k < queued_.size(); ++k) scale(static_cast<int>(k), 0);
+  } else {
+    helpers_->run(static_cast<int>(queued_.size()), scale);
+  }
   for (std::size_t k = 0; k < queued_.size(); ++k) {
     const Part& p = queued_[k];
     const Out& o = outs[k];

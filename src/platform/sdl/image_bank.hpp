@@ -152,6 +152,8 @@ class ImageBank {
   // Parts scaled side by side before they are copied, per thread that
   // scales: each has a scratch texture of its own (256 KB).
   static constexpr int parts_per_worker = 2;
+  // The fewest pixels queued that go to the helpers: two whole parts.
+  static constexpr long parts_beside_from = 2L * scale_tile * scale_tile;
   // Half a second of the game's frames: a draw's pictures are held that long
   // after the show (a player who starts the next draw at once keeps them),
   // and no longer, so that they are gone before the next screen's pictures

@@ -31,10 +31,10 @@ class PaintHelpers {
   // [0, workers()) naming the thread that runs it (0: the caller; no two
   // jobs run at once on one worker), and returns when every one has run.
   template <class Job>
-  void run(int count, Job&& job) {
+  void run(int count, const Job& job) {
     run_jobs(
-        count, [](void* j, int k, int worker) { (*static_cast<Job*>(j))(k, worker); },
-        static_cast<void*>(&job));
+        count, [](const void* j, int k, int worker) { (*static_cast<const Job*>(j))(k, worker); },
+        &job);
   }
 
   // The helpers a window's paints are given here: one core fewer than the
@@ -42,7 +42,7 @@ class PaintHelpers {
   static int helpers_for_paints();
 
  private:
-  void run_jobs(int count, void (*call)(void*, int, int), void* job);
+  void run_jobs(int count, void (*call)(const void*, int, int), const void* job);
   struct Shared;
   std::unique_ptr<Shared> shared_;
 };

@@ -17,7 +17,7 @@ int PaintHelpers::helpers_for_paints() {
   return 0;
 }
 
-void PaintHelpers::run_jobs(int count, void (*call)(void*, int, int), void* job) {
+void PaintHelpers::run_jobs(int count, void (*call)(const void*, int, int), const void* job) {
   for (int k = 0; k < count; ++k) call(job, k, 0);
 }
 

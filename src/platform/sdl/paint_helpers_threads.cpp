@@ -19,8 +19,8 @@ struct PaintHelpers::Shared {
   // Guarded by mutex:
   bool stop = false;
   std::uint32_t round = 0;
-  void (*call)(void*, int, int) = nullptr;
-  void* job = nullptr;
+  void (*call)(const void*, int, int) = nullptr;
+  const void* job = nullptr;
   int count = 0;
   int finished = 0;  // jobs of this round run to their end
   // The next job of the round: the round in the high half, the job in the
@@ -45,7 +45,7 @@ struct PaintHelpers::Shared {
       if (stop) return;
       seen = round;
       const auto this_call = call;
-      void* const this_job = job;
+      const void* const this_job = job;
       const int jobs = count;
       lock.unlock();
       int ran = 0;
@@ -81,7 +81,7 @@ int PaintHelpers::helpers_for_paints() {
   return std::clamp(cores - 1, 0, 3);
 }
 
-void PaintHelpers::run_jobs(int count, void (*call)(void*, int, int), void* job) {
+void PaintHelpers::run_jobs(int count, void (*call)(const void*, int, int), const void* job) {
   if (count <= 0) return;
   Shared& s = *shared_;
   if (s.threads.empty() || count == 1) {
