@@ -209,6 +209,59 @@ test('a hidden tab pauses the game and suspends its sound; both come back on ret
   await context.close();
 });
 
+// Counts the audio contexts the page makes, and the loudest sample any
+// script processor's handler has written (set as SDL sets it, after the
+// node is made).
+function watchSound() {
+  window.soundSeen = { contexts: 0, peak: 0 };
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      window.soundSeen.contexts++;
+    }
+  };
+  const make = Real.prototype.createScriptProcessor;
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  Real.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => handler.get.call(node),
+      set: (fn) =>
+        handler.set.call(node, function (e) {
+          fn.call(this, e);
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+            for (const v of e.outputBuffer.getChannelData(c)) window.soundSeen.peak = Math.max(window.soundSeen.peak, Math.abs(v));
+        }),
+    });
+    return node;
+  };
+}
+
+test('the audio context is made at the first touch, at the game\'s rate, and plays that touch\'s sound', async () => {
+  const { context, page } = await newDevice(env.browser);
+  await page.addInitScript(watchSound);
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
+  await frames(page, 30);
+  assert.equal(await page.evaluate(() => window.soundSeen.contexts), 0);
+  assert.equal(await page.evaluate(() => kenoPage.soundState()), 'suspended');
+
+  await tap(page, 'Info'); // MenuSelect
+  await page.waitForFunction(() => kenoPage.soundState() === 'running', null, { timeout: 5000 });
+  const made = await page.evaluate(() => ({
+    contexts: window.soundSeen.contexts,
+    rate: Module.SDL2.audioContext.sampleRate,
+    real: Module.SDL2.audioContext instanceof AudioContext,
+    node: Module.SDL2.audio.scriptProcessorNode instanceof ScriptProcessorNode,
+  }));
+  assert.deepEqual(made, { contexts: 1, rate: 44100, real: true, node: true });
+  // The touch's sound reaches the browser through SDL's node.
+  await page.waitForFunction(() => window.soundSeen.peak > 0.01, null, { timeout: 10000 });
+  await waitFor(page, (p) => p.screen === 'HelpRoom');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 // Frame intervals in the page (requestAnimationFrame) over `ms`: median,
 // 99th percentile and the share of 60 Hz frames that never came.
 function frameIntervals(page, ms) {

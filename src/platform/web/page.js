@@ -14,7 +14,8 @@
 //   title screen has no such entry: there the back gesture leaves the page,
 //   as the back key closes an app on its first screen.
 // - Sound starts on the first touch: browsers keep audio suspended until the
-//   user has interacted with the page.
+//   user has interacted with the page, and the audio context itself is made
+//   then, not at load.
 // - A phone held upright shows "Turn your phone" with the game paused behind
 //   it; turned back, the game goes on where it stopped. In a browser tab a
 //   touch device is offered full screen, locked to landscape.
@@ -264,9 +265,90 @@ var kenoPage = (function () {
 
   // --- sound --------------------------------------------------------------
 
-  // SDL's audio context, once it exists, resumed on every user action until
-  // it runs. Chrome lets audio start on touchend (not touchstart) and the
-  // game's canvas keeps the mouse events a touch would otherwise bring.
+  // The browser's audio context is made at the player's first touch, not as
+  // the page loads: making a page's first one holds the main thread for a
+  // tenth of a second and more (Chrome), and one made before a touch could
+  // not play anyway. SDL opens its audio device as the game starts, on this
+  // stand-in: it tells SDL the game's rate and keeps the one output node SDL
+  // asks for, and at the first touch a real context at that rate takes over
+  // with a real node in its place, SDL's callback on it. A browser that
+  // cannot be asked for a rate (only webkitAudioContext) keeps SDL's own
+  // context, made at the start.
+  var SOUND_RATE = 44100; // the game's (MixerAudio::open_device)
+
+  function soundOnFirstTouch() {
+    var Real = window.AudioContext;
+    if (typeof Real !== 'function') return null;
+    var node = null; // SDL's output node, as asked for
+    var real = null;
+    var closed = false;
+    var standIn = {
+      sampleRate: SOUND_RATE,
+      state: 'suspended',
+      destination: {},
+      currentTime: 0,
+      createScriptProcessor: function (size, ins, outs) {
+        node = {
+          args: [size, ins, outs],
+          onaudioprocess: null,
+          connected: false,
+          connect: function () {
+            node.connected = true;
+          },
+          disconnect: function () {
+            node.connected = false;
+          },
+        };
+        return node;
+      },
+      // Only a touch (or a key) may start sound: before one, asking is
+      // left for the next.
+      resume: function () {
+        var activation = navigator.userActivation;
+        if (closed || (activation && !activation.isActive && !activation.hasBeenActive)) return Promise.resolve();
+        return makeReal();
+      },
+      suspend: function () {
+        return Promise.resolve();
+      },
+      close: function () {
+        closed = true;
+        standIn.state = 'closed';
+        return Promise.resolve();
+      },
+    };
+
+    function makeReal() {
+      try {
+        real = new Real({ sampleRate: SOUND_RATE });
+      } catch (e) {
+        console.warn('keno: no sound in this browser:', e);
+        standIn.close();
+        return Promise.resolve();
+      }
+      var sdl = Module.SDL2;
+      if (sdl.audioContext === standIn) sdl.audioContext = real;
+      if (node) {
+        var realNode = real.createScriptProcessor(node.args[0], node.args[1], node.args[2]);
+        realNode.onaudioprocess = node.onaudioprocess;
+        if (node.connected) realNode.connect(real.destination);
+        if (sdl.audio && sdl.audio.scriptProcessorNode === node) sdl.audio.scriptProcessorNode = realNode;
+      }
+      standIn.close();
+      return real.state === 'suspended' ? real.resume() : Promise.resolve();
+    }
+    return standIn;
+  }
+
+  if (!Module.SDL2) {
+    var laterSound = soundOnFirstTouch();
+    if (laterSound) Module.SDL2 = { audioContext: laterSound };
+  }
+
+  // The audio context (SDL's, or the stand-in until the first touch),
+  // resumed on every user action until it runs. Chrome lets audio start on
+  // touchend (not touchstart) and the game's canvas keeps the mouse events a
+  // touch would otherwise bring.
   function audioContext() {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
