@@ -558,17 +558,53 @@ var kenoPage = (function () {
 
   // later.data: a 32-bit little-endian length, that much JSON ([[path,
   // size], ...], paths under the assets' folder), then the files in that
-  // order (pack_pictures.py).
+  // order (pack_pictures.py). Each file is a view of the downloaded bytes,
+  // not a copy of them (canOwn): 4 MB copied at once held the page for tens
+  // of milliseconds, with the collection of garbage it brought on. Its two
+  // hundred files go in a few milliseconds' worth a task, between the
+  // game's frames. Resolves once all are in.
+  var UNPACK_SLICE_MS = 4;
   function unpackPictures(buffer) {
     var headLength = new DataView(buffer).getUint32(0, true);
     var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headLength)));
     var at = 4 + headLength;
-    index.forEach(function (entry) {
+    // All of it is checked before a file is written: a damaged package
+    // leaves none of its files behind.
+    var files = index.map(function (entry) {
       if (at + entry[1] > buffer.byteLength) throw new Error('later.data ends inside ' + entry[0]);
       if (!/^(images|sounds|fonts)\/[\w.-]+$/.test(entry[0])) throw new Error('later.data holds ' + entry[0]);
-      FS.mkdirTree(ASSET_DIR + '/' + entry[0].split('/')[0]);
-      FS.writeFile(ASSET_DIR + '/' + entry[0], new Uint8Array(buffer, at, entry[1]));
+      var file = { path: entry[0], bytes: new Uint8Array(buffer, at, entry[1]) };
       at += entry[1];
+      return file;
+    });
+    var folders = {};
+    var next = 0;
+    return new Promise(function (resolve, reject) {
+      (function slice() {
+        var end = performance.now() + UNPACK_SLICE_MS;
+        try {
+          while (next < files.length) {
+            var file = files[next++];
+            var folder = file.path.split('/')[0];
+            if (!folders[folder]) FS.mkdirTree(ASSET_DIR + '/' + folder);
+            folders[folder] = true;
+            FS.writeFile(ASSET_DIR + '/' + file.path, file.bytes, { canOwn: true });
+            if (performance.now() >= end) break;
+          }
+        } catch (e) {
+          reject(e);
+          return;
+        }
+        if (next < files.length) setTimeout(slice, 0);
+        else resolve();
+      })();
+    });
+  }
+
+  // A task of its own, after the one the download ended in.
+  function nextTask() {
+    return new Promise(function (resolve) {
+      setTimeout(resolve, 0);
     });
   }
 
@@ -577,7 +613,11 @@ var kenoPage = (function () {
     kenoLoader
       .fetchLater()
       .then(function (got) {
-        unpackPictures(got['later.data']);
+        return nextTask().then(function () {
+          return unpackPictures(got['later.data']);
+        }).then(nextTask);
+      })
+      .then(function () {
         later = 'in';
         timings.laterIn = performance.now();
         Module._keno_web_pictures_arrived();
