@@ -161,3 +161,16 @@ for (const f of failures) {
     await context.close();
   });
 }
+
+// The game's own code failing before its first frame (here the page's
+// side of it, given a browser whose matchMedia is gone) is said as a start
+// that failed, whatever address the loader ran it from.
+test('the game\'s code failing as it starts: the page says so', async () => {
+  const { context, page } = await newDevice(env.browser);
+  await context.addInitScript(() => {
+    window.matchMedia = undefined;
+  });
+  assert.equal(await openGame(page, env.server.url), 'failed');
+  assert.ok(await page.getByText('could not start').isVisible());
+  await context.close();
+});

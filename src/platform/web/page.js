@@ -366,13 +366,12 @@ var kenoPage = (function () {
   });
 
   // An error of the game's own code before it has started means it never
-  // will: say so. The game runs as this page's own script (the loader puts
-  // index.js in the page); another site's script (an ad network's, whose
-  // errors come without a file or with its own) never stops the game.
+  // will: say so. The game runs as the loader's script (index.js from its
+  // checked bytes); another site's script (an ad network's, whose errors
+  // come without a file or with its own) never stops the game.
   window.addEventListener('error', function (e) {
     if (!document.body || document.body.getAttribute('data-state') !== 'loading') return;
-    var here = location.href.split('#')[0];
-    if (!e.filename || e.filename.split('#')[0] !== here) return;
+    if (!e.filename || e.filename.split('#')[0] !== kenoLoader.gameScript()) return;
     kenoLoader.fail('start', e.message);
   });
 
