@@ -422,9 +422,9 @@ std::size_t Painter::first_seen(const SDL_Rect& area) const {
   return 0;
 }
 
-std::uint32_t Painter::repeat_of(const SDL_Rect& area, std::size_t key,
-                                 const std::vector<DrawCommand>& commands,
-                                 const std::vector<std::size_t>& shown) {
+std::uint32_t Painter::name_of(const SDL_Rect& area, std::size_t key,
+                               const std::vector<DrawCommand>& commands,
+                               const std::vector<std::size_t>& shown, bool& again) {
   for (SeenArea& seen : seen_) {
     if (seen.key != key || !SDL_RectEquals(&seen.area, &area) ||
         seen.commands.size() != shown.size())
@@ -434,13 +434,13 @@ std::uint32_t Painter::repeat_of(const SDL_Rect& area, std::size_t key,
       same = seen.commands[n] == commands[shown[n]];
     if (!same) continue;
     seen.last_use = paints_;
-    if (seen.repeat == 0) seen.repeat = ++last_repeat_;
-    return seen.repeat;
+    again = true;
+    return seen.name;
   }
   std::vector<DrawCommand> copied;
   copied.reserve(shown.size());
   for (std::size_t i : shown) copied.push_back(commands[i]);
-  SeenArea fresh{area, key, std::move(copied), 0, paints_};
+  SeenArea fresh{area, key, std::move(copied), ++last_name_, paints_};
   if (seen_.size() < seen_areas) {
     seen_.push_back(std::move(fresh));
   } else {
@@ -448,7 +448,8 @@ std::uint32_t Painter::repeat_of(const SDL_Rect& area, std::size_t key,
       return a.last_use < b.last_use;
     }) = std::move(fresh);
   }
-  return 0;
+  again = false;
+  return last_name_;
 }
 
 void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
@@ -473,7 +474,10 @@ void Painter::paint_area(SDL_Renderer* renderer, const Viewport& vp, const Displ
   }
   // The black beneath is painted only where nothing opaque covers the area,
   // so `seen == 0` is in the key: the commands alone do not tell it.
-  const std::uint32_t repeat = repeat_of(area, key, commands, shown);
+  bool again = false;
+  const std::uint32_t name = name_of(area, key, commands, shown, again);
+  const std::uint32_t repeat = again ? name : 0;
+  names_.push_back(name);
   repeats_.push_back(repeat);
 
   if (window_format_ != 0 && repeat != 0) {
@@ -566,10 +570,12 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
     paint_whole(renderer, vp, frame, keeps_picture_ ? first_seen(clip) : 0);
     ++whole_paints_;
     painted_.clear();
+    names_.clear();
     repeats_.clear();
     painted_whole_ = true;
   } else {
     SDL_RenderSetViewport(renderer, nullptr);
+    names_.clear();
     repeats_.clear();
     for (const SDL_Rect& a : areas) paint_area(renderer, vp, frame, a);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -577,7 +583,10 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
     images_.end_paint(renderer);
     ++partial_paints_;
     painted_ = std::move(areas);
-    if (repeats_.size() != painted_.size()) repeats_.assign(painted_.size(), 0);
+    if (repeats_.size() != painted_.size()) {
+      names_.assign(painted_.size(), 0);
+      repeats_.assign(painted_.size(), 0);
+    }
     painted_whole_ = false;
   }
   window_frame_ = frame;

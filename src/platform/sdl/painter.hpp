@@ -98,10 +98,12 @@ class Painter {
   // The frame last painted into the window: the one on screen.
   const DisplayList& window_frame() const { return window_frame_; }
   const std::vector<SDL_Rect>& painted_areas() const { return painted_; }
-  // One for each of painted_areas(): 0 the first time its pixels are
-  // painted, otherwise a number that names those very pixels, the same at
-  // every sight (an area painted again with the same commands). A number is
+  // One for each of painted_areas(): a number that names its pixels, the
+  // same at every sight of the area painted with the same commands, and
   // never given to other pixels, even after the window is resized.
+  const std::vector<std::uint32_t>& painted_names() const { return names_; }
+  // The same, but 0 at the first sight: most areas (a ball falling) never
+  // come again.
   const std::vector<std::uint32_t>& painted_repeats() const { return repeats_; }
 
  private:
@@ -128,11 +130,11 @@ class Painter {
   // of the backdrop it draws first over the whole logical screen.
   int surround_of(const DisplayList& frame) const;
   void paint_bars(SDL_Renderer* renderer, const Viewport& vp, int surround);
-  // The number of the area's pixels when the same commands painted it
-  // before (see painted_repeats()), 0 at the first sight.
-  std::uint32_t repeat_of(const SDL_Rect& area, std::size_t key,
-                          const std::vector<DrawCommand>& commands,
-                          const std::vector<std::size_t>& shown);
+  // The number that names the area's pixels (see painted_names());
+  // `again`: the same commands painted it before.
+  std::uint32_t name_of(const SDL_Rect& area, std::size_t key,
+                        const std::vector<DrawCommand>& commands,
+                        const std::vector<std::size_t>& shown, bool& again);
   void paint_area(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame,
                   const SDL_Rect& area);
   void keep_area(SDL_Renderer* renderer, const SDL_Rect& area, std::uint32_t repeat);
@@ -161,6 +163,7 @@ class Painter {
   std::vector<int> on_screen_;                          // the images of the frame shown, when asked
   std::vector<const keno::TextDraw*> texts_on_screen_;  // and its texts
   std::vector<SDL_Rect> painted_;
+  std::vector<std::uint32_t> names_;    // of painted_
   std::vector<std::uint32_t> repeats_;  // of painted_
   bool painted_whole_ = true;
   // An area's pixels, by the number of its repeats.
@@ -179,12 +182,12 @@ class Painter {
     SDL_Rect area;
     std::size_t key;
     std::vector<DrawCommand> commands;
-    std::uint32_t repeat;  // 0 until seen a second time
+    std::uint32_t name;
     std::uint64_t last_use;
   };
   std::vector<SeenArea> seen_;
   static constexpr std::size_t seen_areas = 128;
-  std::uint32_t last_repeat_ = 0;
+  std::uint32_t last_name_ = 0;
   Uint32 window_format_ = 0;  // of the window's pixels; 0: none are kept
   std::uint64_t kept_copies_ = 0;
   static constexpr std::uint64_t box_refresh_paints = 30;

@@ -587,7 +587,7 @@ void SdlGame::present() {
   if (!presented) SDL_RenderPresent(renderer_.get());
   if (options_.presented)
     options_.presented(overlay || painter_.painted_whole(), painter_.painted_areas(),
-                       painter_.painted_repeats());
+                       painter_.painted_names(), painter_.painted_repeats());
   ++presents_;
   dirty_ = false;
   changed_ = false;

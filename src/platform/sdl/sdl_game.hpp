@@ -75,10 +75,12 @@ struct Options {
   std::function<bool()> window_keeps_picture;
   // Told after each present where the window's pixels changed: all of them
   // (`whole`), or only `areas` (in the window's pixels, maybe none), each
-  // with its number in `repeats` (Painter::painted_repeats(): 0, or the
-  // name of pixels painted there before); may be null. A web page that shows
-  // the picture elsewhere copies just those, or the pixels it kept.
+  // with the number of its pixels in `names` and in `repeats`, where it is 0
+  // at their first sight (Painter::painted_names(), painted_repeats()); may
+  // be null. A web page that shows the picture elsewhere copies just those,
+  // or the pixels it kept.
   std::function<void(bool whole, const std::vector<SDL_Rect>& areas,
+                     const std::vector<std::uint32_t>& names,
                      const std::vector<std::uint32_t>& repeats)>
       presented;
   // The pictures the title screen does not draw, the sounds it does not

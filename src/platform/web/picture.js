@@ -222,11 +222,13 @@ var kenoPicture = (function () {
 
   // What an area painted again and again the same shows (the title's
   // bonus text turning through its frames, 36 times a second), by the
-  // number the game gives those pixels (Painter::painted_repeats): read back
-  // once, put from here after, without waiting on the GPU's software. The
-  // least lately used make room, unless they are in use still (areas that
-  // come round in turn, more than there is room for, would each push out
-  // the next one due).
+  // number the game gives those pixels (Painter::painted_names): read back
+  // once, put from here after, without waiting on the GPU's software. Kept
+  // at the first sight where there is room; where there is none, the least
+  // lately used make room for an area seen again, unless they are in use
+  // still (areas that come round in turn, more than there is room for,
+  // would each push out the next one due). Most areas (a ball falling)
+  // never come again: they never push out one that did.
   var KEPT_BYTES = 8 << 20;
   var KEPT_IDLE_PRESENTS = 60;
   var kept = new Map(); // number -> {image, used}, from the least lately used
@@ -235,36 +237,36 @@ var kenoPicture = (function () {
   var readBacks = 0;
   var presents = 0;
 
-  function keptPixels(repeat) {
-    var entry = kept.get(repeat);
+  function keptPixels(name) {
+    var entry = kept.get(name);
     if (!entry) return null;
-    kept.delete(repeat);
-    kept.set(repeat, entry);
+    kept.delete(name);
+    kept.set(name, entry);
     entry.used = presents;
     return entry.image;
   }
 
-  function keep(repeat, view, w, h) {
+  function keep(name, again, view, w, h) {
     var bytes = w * h * 4;
     if (bytes > KEPT_BYTES / 4) return;
     while (keptBytes + bytes > KEPT_BYTES) {
       var oldest = kept.entries().next().value;
-      if (oldest[1].used + KEPT_IDLE_PRESENTS > presents) return;
+      if (!again || oldest[1].used + KEPT_IDLE_PRESENTS > presents) return;
       keptBytes -= oldest[1].image.data.length;
       kept.delete(oldest[0]);
     }
     var image = new ImageData(w, h);
     image.data.set(view);
-    kept.set(repeat, { image: image, used: presents });
+    kept.set(name, { image: image, used: presents });
     keptBytes += bytes;
   }
 
   // An area of a frame painted in part: on screen, or into `whole` if it
-  // lies in a band already read. `repeat`: the number of its pixels, 0 for
-  // new ones.
-  function copyArea(gl, height, x, y, w, h, repeat) {
+  // lies in a band already read. `name`: the number of its pixels, 0 for
+  // none; `again`: seen before.
+  function copyArea(gl, height, x, y, w, h, name, again) {
     if (whole && y >= whole.next) return;
-    var image = repeat ? keptPixels(repeat) : null;
+    var image = name ? keptPixels(name) : null;
     var view;
     if (image) {
       view = image.data;
@@ -272,7 +274,7 @@ var kenoPicture = (function () {
     } else {
       view = read(gl, height, x, y, w, h);
       ++readBacks;
-      if (repeat) keep(repeat, view, w, h);
+      if (name) keep(name, again, view, w, h);
     }
     if (!whole) {
       put(image || new ImageData(new Uint8ClampedArray(view.buffer, 0, view.length), w, h), x, y, w, h);
@@ -300,9 +302,10 @@ var kenoPicture = (function () {
 
   return {
     // After a present: `all` its pixels changed, or `count` areas (SDL_Rects,
-    // 4 ints each) at `areas`, with the numbers of their pixels at
-    // `repeats` (an unsigned int each).
-    presented: function (all, areas, count, repeats) {
+    // 4 ints each) at `areas`, with the numbers of their pixels at `names`
+    // and at `repeats`, where they are 0 at the first sight (an unsigned int
+    // each).
+    presented: function (all, areas, count, names, repeats) {
       var gl = typeof GLctx !== 'undefined' ? GLctx : null;
       if (!gl) return;
       if (shown === null) shown = decide(gl);
@@ -314,7 +317,7 @@ var kenoPicture = (function () {
         // A whole picture is being read: the bands read so far are read
         // again, or where this frame changed them.
         if (all) {
-          if (whole.next > 0) copyArea(gl, h, 0, 0, w, whole.next, 0);
+          if (whole.next > 0) copyArea(gl, h, 0, 0, w, whole.next, 0, false);
           return;
         }
       } else if (all || laid.w !== w || laid.h !== h || laid.cssW !== shown.clientWidth || laid.cssH !== shown.clientHeight) {
@@ -330,8 +333,9 @@ var kenoPicture = (function () {
         var y2 = Math.min(h, HEAP32[at + 1] + HEAP32[at + 3]);
         // An area cut by the canvas's edge is not the one its number names.
         var cut = x1 !== HEAP32[at] || y1 !== HEAP32[at + 1] || x2 - x1 !== HEAP32[at + 2] || y2 - y1 !== HEAP32[at + 3];
-        var repeat = cut ? 0 : HEAPU32[(repeats >> 2) + k];
-        if (x2 > x1 && y2 > y1) copyArea(gl, h, x1, y1, x2 - x1, y2 - y1, repeat);
+        var name = cut ? 0 : HEAPU32[(names >> 2) + k];
+        var again = HEAPU32[(repeats >> 2) + k] !== 0;
+        if (x2 > x1 && y2 > y1) copyArea(gl, h, x1, y1, x2 - x1, y2 - y1, name, again);
       }
     },
     // Resolves once the picture on screen is the last one presented (a

@@ -309,9 +309,10 @@ int main() {
   // picture on a 2D canvas and copies there only what changed (picture.js),
   // or puts back the pixels it kept of an area painted the same before.
   options.presented = [](bool whole, const std::vector<SDL_Rect>& areas,
+                         const std::vector<std::uint32_t>& names,
                          const std::vector<std::uint32_t>& repeats) {
-    EM_ASM({ kenoPicture.presented($0 != 0, $1, $2, $3); }, whole ? 1 : 0, areas.data(),
-           static_cast<int>(areas.size()), repeats.data());
+    EM_ASM({ kenoPicture.presented($0 != 0, $1, $2, $3, $4); }, whole ? 1 : 0, areas.data(),
+           static_cast<int>(areas.size()), names.data(), repeats.data());
   };
   // Only the title screen's pictures, sounds and fonts came with the first
   // frame's download; the page fetches the others while the title shows and says when they are

@@ -180,9 +180,9 @@ TEST_P(WindowPicture, EveryPixelAPresentChangesIsHandedToTheWindow) {
 
 // A painted area's number (what a web page that copies the picture keeps
 // its pixels by) names the very pixels a whole paint of the frame shows
-// there, at every sight: the title's bonus text turning through its frames,
-// cells and figures during a draw, and after the window is resized, when
-// the same areas lie elsewhere.
+// there, at every sight, and is told as a repeat from the second on: the
+// title's bonus text turning through its frames, cells and figures during a
+// draw, and after the window is resized, when the same areas lie elsewhere.
 TEST_P(WindowPicture, AnAreaNumberNamesThePixelsItWasGivenFor) {
   SDL_Renderer* renderer = SDL_GetRenderer(game_->window());
   std::map<std::uint32_t, std::vector<Uint32>> named;
@@ -191,13 +191,14 @@ TEST_P(WindowPicture, AnAreaNumberNamesThePixelsItWasGivenFor) {
     frame();
     const keno::sdl::Painter& painter = game_->painter();
     if (painter.painted_whole()) return;
+    ASSERT_EQ(painter.painted_names().size(), painter.painted_areas().size());
     ASSERT_EQ(painter.painted_repeats().size(), painter.painted_areas().size());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     const keno::sdl::Viewport vp = keno::sdl::fit_viewport(w, h, 960, 640);
     for (std::size_t k = 0; k < painter.painted_areas().size(); ++k) {
-      const std::uint32_t number = painter.painted_repeats()[k];
-      if (number == 0) continue;
+      const std::uint32_t number = painter.painted_names()[k];
+      ASSERT_NE(number, 0u);
       // The frame painted whole, apart, moved so that the area lies at the
       // corner of a target of its size (the window's own pixels there may
       // be a copy).
@@ -213,11 +214,13 @@ TEST_P(WindowPicture, AnAreaNumberNamesThePixelsItWasGivenFor) {
           SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), a.w * 4),
           0);
       SDL_SetRenderTarget(renderer, nullptr);
+      const std::uint32_t repeat = painter.painted_repeats()[k];
+      EXPECT_TRUE(repeat == 0 || repeat == number) << when;
       const auto [at, first] = named.emplace(number, pixels);
+      if (first) continue;
       ++sights;
-      if (!first) {
-        EXPECT_TRUE(at->second == pixels) << when << ": number " << number;
-      }
+      EXPECT_EQ(repeat, number) << when << ": seen again, not told so";
+      EXPECT_TRUE(at->second == pixels) << when << ": number " << number;
     }
   };
   for (int f = 0; f < 60; ++f) check_next_frame("the title");
