@@ -6,7 +6,9 @@
 #
 #   bench/large_windows.sh [BUILD_DIR]      (default build/)
 #
-# Needs xvfb-run (Debian: xvfb). A loaded machine moves the times.
+# Needs xvfb-run (Debian: xvfb). A loaded machine moves the times; the
+# entries' `main_cpu_ms` (the main thread's own CPU time in its longest entry
+# frame) moves less.
 set -eu
 B=${1:-build}
 run() {
