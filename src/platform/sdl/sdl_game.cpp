@@ -82,39 +82,48 @@ SdlGame::Start SdlGame::init_piece() {
       return start_sdl() ? Start::more : Start::failed;
     case 1:
       ++start_piece_;
-      return open_window() ? Start::more : Start::failed;
+      open_sound();
+      return Start::more;
     case 2:
+      ++start_piece_;
+      return open_window() ? Start::more : Start::failed;
+    case 3:
       ++start_piece_;
       load_pictures();
       return Start::more;
-    case 3:
+    case 4:
       // The pictures' files checked a few a piece, where the checks are the
       // start's own to do (the rest are waited for by the last piece).
       if (options_.small_start_pieces && painter_.images().check_some()) return Start::more;
       ++start_piece_;
       return load_fonts() ? Start::more : Start::failed;
-    case 4:
+    case 5:
       ++start_piece_;
       open_services();
       return Start::more;
-    case 5:
+    case 6:
       ++start_piece_;
       launch_game();
       return Start::more;
-    case 6:
+    case 7:
       ++start_piece_;
       painter_.prefetch(frame_);
       return Start::more;
-    case 7:
+    case 8:
       // A piece for each picture and text the first frame needs made; the
-      // last, with nothing left to make, paints it.
+      // last, with nothing left to make, draws it unseen (the next paints it).
       if (options_.small_start_pieces &&
           painter_.prepare(renderer_.get(), window_viewport(), frame_))
         return Start::more;
       ++start_piece_;
+      if (!options_.small_start_pieces) return init_piece();
+      rehearse_first_frame();
+      return Start::more;
+    case 9:
+      ++start_piece_;
       show_first_frame();
       return Start::more;
-    case 8:
+    case 10:
       ++start_piece_;
       return finish_start() ? Start::started : Start::failed;
     default:
@@ -155,7 +164,10 @@ bool SdlGame::start_sdl() {
     report(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     return false;
   }
+  return true;
+}
 
+void SdlGame::open_sound() {
   // The sounds are decoded on a thread of their own from here on, while the
   // window opens and the first frame is painted.
   if (options_.later_pictures) {
@@ -166,7 +178,6 @@ bool SdlGame::start_sdl() {
   }
   audio_.open_device(options_.asset_dir / "sounds", start_problems_);
   audio_.start_loading();
-  return true;
 }
 
 bool SdlGame::open_window() {
@@ -239,6 +250,18 @@ void SdlGame::launch_game() {
   // App start, and its first frame drawn (painted by the pieces after).
   app_->launch();
   app_->frame(keno::FrameInput{}, frame_);
+}
+
+void SdlGame::rehearse_first_frame() {
+  // The renderer makes its programs for the GPU as it first draws with
+  // each, each a wait for the GPU's process: they are made here, drawing
+  // the frame into a target of a pixel, the window untouched.
+  TexturePtr target{
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)};
+  if (!target || SDL_SetRenderTarget(renderer_.get(), target.get()) != 0) return;
+  painter_.paint(renderer_.get(), window_viewport(), frame_);
+  SDL_RenderFlush(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
 }
 
 void SdlGame::show_first_frame() {

@@ -111,12 +111,13 @@ class SdlGame final : public keno::Host {
   // launches the game. False (with messages on stderr) when it cannot run.
   bool init();
   // init() a piece at a time, for a host whose one thread must not be held
-  // long (a web page runs a piece a task): starting SDL and the sound;
-  // opening the window and renderer; the pictures' files checked; the fonts;
-  // the services; the launch and its first frame drawn; that frame's
-  // pictures decoded (and with Options::small_start_pieces, made one a
-  // piece, its texts too); painting it; the rest of the files. Call until
-  // it answers other than `more`.
+  // long (a web page runs a piece a task): starting SDL; the sound; the
+  // window and renderer; the pictures' files checked; the fonts; the
+  // services; the launch and its first frame drawn; that frame's pictures
+  // decoded (with Options::small_start_pieces, made one a piece, its texts
+  // too, then the frame drawn unseen for the renderer to make its
+  // programs); painting it; the rest of the files. Call until it answers
+  // other than `more`.
   enum class Start { more, started, failed };
   Start init_piece();
   // One iteration of the main loop; false once the app should end.
@@ -183,11 +184,13 @@ class SdlGame final : public keno::Host {
   bool incomplete_files(const std::vector<std::string>& problems);
   // The pieces of init_piece().
   bool start_sdl();
+  void open_sound();
   bool open_window();
   void load_pictures();
   bool load_fonts();
   void open_services();
   void launch_game();
+  void rehearse_first_frame();
   void show_first_frame();
   bool finish_start();
   void set_paused(PauseState::Reason reason, bool on);
