@@ -476,17 +476,61 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowPicture,
 // pixel and cut where the window's clip cuts it: an image with see-through
 // pixels over a colour, and a screen's opaque palette picture; at scale 1
 // also after a mirrored draw of it, which the renderer makes.
-class OwnSize : public ::testing::TestWithParam<int> {};
+class OwnSize : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    keno::sdl::Options o = keno::test::dummy_window_options();
+    o.window_w = 960 * scale_;
+    o.window_h = 640 * scale_;
+    game_ = std::make_unique<SdlGame>(o);
+    ASSERT_TRUE(game_->init());
+    renderer_ = SDL_GetRenderer(game_->window());
+    vp_ = {0, 0, o.window_w, o.window_h, static_cast<double>(scale_)};
+  }
+
+  // What `draw` paints into a w x h target cleared to a colour, cut by
+  // `clip` when there is one, with the parts scaled beside the paint copied.
+  std::vector<Uint32> picture_of(int w, int h, const SDL_Rect* clip,
+                                 const std::function<void()>& draw) {
+    keno::sdl::TexturePtr target(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    SDL_SetRenderTarget(renderer_, target.get());
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 40, 90, 160, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, clip);
+    draw();
+    game_->painter().images().flush_parts(renderer_);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    EXPECT_EQ(
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4),
+        0);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return pixels;
+  }
+
+  // The image's file as SDL_image reads it, in ARGB.
+  static keno::sdl::SurfacePtr file_argb(const char* image) {
+    const std::string path = std::string(KENO_ASSET_DIR) + "/images/" + image + ".png";
+    keno::sdl::SurfacePtr file(IMG_Load(path.c_str()));
+    EXPECT_TRUE(file) << path;
+    if (!file) return nullptr;
+    return keno::sdl::SurfacePtr(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  }
+
+  static int wrong_pixels(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int wrong = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) wrong += a[k] != b[k];
+    return wrong;
+  }
+
+  const int scale_ = GetParam();
+  std::unique_ptr<SdlGame> game_;
+  SDL_Renderer* renderer_ = nullptr;
+  keno::sdl::Viewport vp_{};
+};
 
 TEST_P(OwnSize, AnImageShowsItsPixelsWhereTheyLie) {
-  const int scale = GetParam();
-  keno::sdl::Options o = keno::test::dummy_window_options();
-  o.window_w = 960 * scale;
-  o.window_h = 640 * scale;
-  SdlGame game(o);
-  ASSERT_TRUE(game.init());
-  SDL_Renderer* renderer = SDL_GetRenderer(game.window());
-  const keno::sdl::Viewport vp{0, 0, o.window_w, o.window_h, static_cast<double>(scale)};
   struct Case {
     const char* image;
     double x, y;
@@ -500,49 +544,30 @@ TEST_P(OwnSize, AnImageShowsItsPixelsWhereTheyLie) {
     const int image = keno::find_image(c.image);
     ASSERT_GE(image, 0);
     const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
-    const auto picture_of = [&](const std::function<void()>& draw) {
-      keno::sdl::TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                     SDL_TEXTUREACCESS_TARGET, 500, 300));
-      SDL_SetRenderTarget(renderer, target.get());
-      SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderSetClipRect(renderer, &c.clip);
-      draw();
-      // The parts scaled beside the paint are copied once it flushes them.
-      game.painter().images().flush_parts(renderer);
-      std::vector<Uint32> pixels(500 * 300);
-      EXPECT_EQ(
-          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 500 * 4),
-          0);
-      SDL_SetRenderTarget(renderer, nullptr);
-      return pixels;
+    const auto picture = [&](const std::function<void()>& draw) {
+      return picture_of(500, 300, &c.clip, draw);
     };
     if (c.mirrored_first)
-      picture_of([&] { game.painter().images().draw(renderer, vp, image, 0, 900, 0, -1, 1); });
+      picture([&] { game_->painter().images().draw(renderer_, vp_, image, 0, 900, 0, -1, 1); });
     const std::vector<Uint32> drawn =
-        picture_of([&] { game.painter().images().draw(renderer, vp, image, 0, c.x, c.y, 1, 1); });
-    const std::string path = std::string(KENO_ASSET_DIR) + "/images/" + c.image + ".png";
-    keno::sdl::SurfacePtr file(IMG_Load(path.c_str()));
-    ASSERT_TRUE(file) << path;
-    keno::sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        picture([&] { game_->painter().images().draw(renderer_, vp_, image, 0, c.x, c.y, 1, 1); });
+    keno::sdl::SurfacePtr argb = file_argb(c.image);
+    ASSERT_TRUE(argb);
     keno::sdl::SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(
-        0, scale * info.width, scale * info.height, 32, SDL_PIXELFORMAT_ARGB8888));
+        0, scale_ * info.width, scale_ * info.height, 32, SDL_PIXELFORMAT_ARGB8888));
     const SDL_Rect frame{0, 0, info.width, info.height};
     SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
-    ASSERT_EQ(scale == 1 ? SDL_BlitSurface(argb.get(), &frame, scaled.get(), nullptr)
-                         : SDL_SoftStretchLinear(argb.get(), &frame, scaled.get(), nullptr),
+    ASSERT_EQ(scale_ == 1 ? SDL_BlitSurface(argb.get(), &frame, scaled.get(), nullptr)
+                          : SDL_SoftStretchLinear(argb.get(), &frame, scaled.get(), nullptr),
               0);
-    keno::sdl::TexturePtr copy(SDL_CreateTextureFromSurface(renderer, scaled.get()));
+    keno::sdl::TexturePtr copy(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
     SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-    const SDL_Rect at{static_cast<int>(std::lround(c.x * scale)),
-                      static_cast<int>(std::lround(c.y * scale)), scale * info.width,
-                      scale * info.height};
+    const SDL_Rect at{static_cast<int>(std::lround(c.x * scale_)),
+                      static_cast<int>(std::lround(c.y * scale_)), scale_ * info.width,
+                      scale_ * info.height};
     const std::vector<Uint32> expected =
-        picture_of([&] { SDL_RenderCopy(renderer, copy.get(), nullptr, &at); });
-    int wrong = 0;
-    for (std::size_t k = 0; k < drawn.size(); ++k) wrong += drawn[k] != expected[k];
-    EXPECT_EQ(wrong, 0) << c.image << " at " << c.x << "," << c.y;
+        picture([&] { SDL_RenderCopy(renderer_, copy.get(), nullptr, &at); });
+    EXPECT_EQ(wrong_pixels(drawn, expected), 0) << c.image << " at " << c.x << "," << c.y;
   }
 }
 
@@ -552,14 +577,6 @@ TEST_P(OwnSize, AnImageShowsItsPixelsWhereTheyLie) {
 // the whole file. Frames drawn one after another, each a first time, and one
 // again.
 TEST_P(OwnSize, AFrameDrawnScaledShowsItsOwnPixels) {
-  const int scale = GetParam();
-  keno::sdl::Options o = keno::test::dummy_window_options();
-  o.window_w = 960 * scale;
-  o.window_h = 640 * scale;
-  SdlGame game(o);
-  ASSERT_TRUE(game.init());
-  SDL_Renderer* renderer = SDL_GetRenderer(game.window());
-  const keno::sdl::Viewport vp{0, 0, o.window_w, o.window_h, static_cast<double>(scale)};
   struct Case {
     const char* image;
     int frame;
@@ -571,44 +588,30 @@ TEST_P(OwnSize, AFrameDrawnScaledShowsItsOwnPixels) {
     const int image = keno::find_image(c.image);
     ASSERT_GE(image, 0);
     const keno::ImageInfo& info = keno::image_table()[static_cast<std::size_t>(image)];
-    const auto picture_of = [&](const std::function<void()>& draw) {
-      keno::sdl::TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                     SDL_TEXTUREACCESS_TARGET, 600, 300));
-      SDL_SetRenderTarget(renderer, target.get());
-      SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
-      SDL_RenderClear(renderer);
-      draw();
-      std::vector<Uint32> pixels(600 * 300);
-      EXPECT_EQ(
-          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 600 * 4),
-          0);
-      SDL_SetRenderTarget(renderer, nullptr);
-      return pixels;
+    const auto picture = [&](const std::function<void()>& draw) {
+      return picture_of(600, 300, nullptr, draw);
     };
     const double x = c.xscale < 0 ? 200 : 20, y = 10;
-    const std::vector<Uint32> drawn = picture_of([&] {
-      game.painter().images().draw(renderer, vp, image, c.frame, x, y, c.xscale, c.yscale);
+    const std::vector<Uint32> drawn = picture([&] {
+      game_->painter().images().draw(renderer_, vp_, image, c.frame, x, y, c.xscale, c.yscale);
     });
-    const std::string path = std::string(KENO_ASSET_DIR) + "/images/" + c.image + ".png";
-    keno::sdl::SurfacePtr file(IMG_Load(path.c_str()));
-    ASSERT_TRUE(file) << path;
-    keno::sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    keno::sdl::TexturePtr strip(SDL_CreateTextureFromSurface(renderer, argb.get()));
+    keno::sdl::SurfacePtr argb = file_argb(c.image);
+    ASSERT_TRUE(argb);
+    keno::sdl::TexturePtr strip(SDL_CreateTextureFromSurface(renderer_, argb.get()));
     SDL_SetTextureBlendMode(strip.get(), SDL_BLENDMODE_BLEND);
     const SDL_Rect src{c.frame * info.width, 0, info.width, info.height};
     const double w = info.width * std::abs(c.xscale), h = info.height * std::abs(c.yscale);
     const double left = c.xscale < 0 ? x - w : x;
-    const SDL_Rect dst{static_cast<int>(std::round(left * scale)),
-                       static_cast<int>(std::round(y * scale)),
-                       static_cast<int>(std::round((left + w) * scale) - std::round(left * scale)),
-                       static_cast<int>(std::round((y + h) * scale) - std::round(y * scale))};
-    const std::vector<Uint32> expected = picture_of([&] {
-      SDL_RenderCopyEx(renderer, strip.get(), &src, &dst, 0, nullptr,
+    const SDL_Rect dst{
+        static_cast<int>(std::round(left * scale_)), static_cast<int>(std::round(y * scale_)),
+        static_cast<int>(std::round((left + w) * scale_) - std::round(left * scale_)),
+        static_cast<int>(std::round((y + h) * scale_) - std::round(y * scale_))};
+    const std::vector<Uint32> expected = picture([&] {
+      SDL_RenderCopyEx(renderer_, strip.get(), &src, &dst, 0, nullptr,
                        c.xscale < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     });
-    int wrong = 0;
-    for (std::size_t k = 0; k < drawn.size(); ++k) wrong += drawn[k] != expected[k];
-    EXPECT_EQ(wrong, 0) << c.image << " frame " << c.frame << " at " << c.xscale;
+    EXPECT_EQ(wrong_pixels(drawn, expected), 0)
+        << c.image << " frame " << c.frame << " at " << c.xscale;
   }
 }
 
