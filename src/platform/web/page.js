@@ -714,21 +714,6 @@ var kenoPage = (function () {
     return Math.min(screenRatio, MAX_PIXEL_RATIO);
   }
 
-  // After the next paint (the task after the next animation frame comes
-  // after it); a tab unseen, which has no animation frames, goes by a timer.
-  function afterPaint(then) {
-    var done = false;
-    var go = function () {
-      if (done) return;
-      done = true;
-      then();
-    };
-    requestAnimationFrame(function () {
-      setTimeout(go, 0);
-    });
-    setTimeout(go, 250);
-  }
-
   // --- what the game tells the page ---------------------------------------
 
   return {
@@ -749,7 +734,7 @@ var kenoPage = (function () {
       // done in the frame's own task it held it twice as long. Asked for
       // from now on, the other screens' pictures count as coming.
       later = 'fetching';
-      afterPaint(function () {
+      kenoLoader.afterPaint(function () {
         kenoAccess.start();
         setTimeout(function () {
           fetchLaterPictures();
