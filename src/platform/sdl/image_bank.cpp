@@ -1,10 +1,12 @@
 #include "platform/sdl/image_bank.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 #include "platform/sdl/smooth_scale.hpp"
 #include "platform/sdl/table_decoder.hpp"
@@ -61,6 +63,13 @@ ImageBank& ImageBank::operator=(ImageBank&& other) noexcept {
   scale_scratch_ = std::move(other.scale_scratch_);
   helpers_ = std::move(other.helpers_);
   helper_scratch_ = std::move(other.helper_scratch_);
+  writers_ = std::move(other.writers_);
+  viewed_pixels_ = other.viewed_pixels_;
+  viewed_w_ = other.viewed_w_;
+  viewed_h_ = other.viewed_h_;
+  viewed_pitch_ = other.viewed_pitch_;
+  viewed_format_ = other.viewed_format_;
+  copied_into_window_ = other.copied_into_window_;
   frame_ = other.frame_;
   last_check_ = other.last_check_;
   draw_on_ = other.draw_on_;
@@ -283,6 +292,10 @@ void ImageBank::draw_parts(SDL_Renderer* renderer, Image& img, const keno::Image
   const bool queued = !own_size && scales_beside();
   // Copied in the order drawn: what was queued goes first.
   if (!queued) flush_parts(renderer);
+  const std::size_t most_queued =
+      queued && window_pixels(renderer)
+          ? parts_into_window
+          : static_cast<std::size_t>(helpers_ ? helpers_->workers() * parts_per_worker : 1);
   for (int y = visible.y; y < visible.y + visible.h; y += scale_tile) {
     for (int x = visible.x; x < visible.x + visible.w; x += scale_tile) {
       const SDL_Rect tile{x, y, std::min(scale_tile, visible.x + visible.w - x),
@@ -290,8 +303,7 @@ void ImageBank::draw_parts(SDL_Renderer* renderer, Image& img, const keno::Image
       if (queued) {
         queued_.push_back(
             {source, dst, tile, format, img.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND});
-        if (queued_.size() == static_cast<std::size_t>(helpers_->workers() * parts_per_worker))
-          flush_parts(renderer);
+        if (queued_.size() >= most_queued) flush_parts(renderer);
         continue;
       }
       const SDL_Rect in_scratch{0, 0, tile.w, tile.h};
@@ -318,8 +330,104 @@ bool ImageBank::scales_beside() {
   return helpers_->workers() > 1;
 }
 
+SDL_Surface* ImageBank::window_pixels(SDL_Renderer* renderer) const {
+  if (!software_ || SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  if (!window) return nullptr;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  if (viewport.x != 0 || viewport.y != 0 || sx != 1 || sy != 1) return nullptr;
+  // The surface the software renderer paints the window into.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return nullptr;
+  return surface;
+}
+
+SDL_Surface* ImageBank::Writer::from_surface(Uint32 format, SDL_BlendMode blend) {
+  for (const From& f : from)
+    if (f.format == format && f.blend == blend) return f.surface.get();
+  if (part.empty()) part.resize(static_cast<std::size_t>(scale_tile) * scale_tile);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(part.data(), scale_tile, scale_tile, 32,
+                                                        scale_tile * 4, format));
+  if (!surface || SDL_SetSurfaceBlendMode(surface.get(), blend) != 0) return nullptr;
+  from.push_back({format, blend, std::move(surface)});
+  return from.back().surface.get();
+}
+
+bool ImageBank::flush_parts_into(SDL_Renderer* renderer, SDL_Surface& window) {
+  // Everything drawn before the parts is in the window's pixels first.
+  SDL_RenderFlush(renderer);
+  const std::size_t workers = static_cast<std::size_t>(helpers_->workers());
+  if (writers_.size() != workers) writers_.resize(workers);
+  if (viewed_pixels_ != window.pixels || viewed_w_ != window.w || viewed_h_ != window.h ||
+      viewed_pitch_ != window.pitch || viewed_format_ != window.format->format) {
+    viewed_pixels_ = nullptr;
+    for (Writer& w : writers_) {
+      w.window.reset(SDL_CreateRGBSurfaceWithFormatFrom(window.pixels, window.w, window.h, 32,
+                                                        window.pitch, window.format->format));
+      if (!w.window) return false;
+    }
+    viewed_pixels_ = window.pixels;
+    viewed_w_ = window.w;
+    viewed_h_ = window.h;
+    viewed_pitch_ = window.pitch;
+    viewed_format_ = window.format->format;
+  }
+  // Every surface a part is copied from is made here, not on a helper.
+  const std::size_t n = queued_.size();
+  std::vector<SDL_Surface*> from(n * workers, nullptr);
+  for (std::size_t k = 0; k < n; ++k)
+    for (std::size_t w = 0; w < workers; ++w)
+      from[k * workers + w] = writers_[w].from_surface(queued_[k].format, queued_[k].blend);
+  // The earlier parts each part overlaps: copied before it.
+  std::vector<std::size_t> first_after(n + 1, 0);
+  std::vector<std::size_t> before;
+  for (std::size_t k = 0; k < n; ++k) {
+    first_after[k] = before.size();
+    for (std::size_t j = 0; j < k; ++j)
+      if (SDL_HasIntersection(&queued_[j].tile, &queued_[k].tile)) before.push_back(j);
+  }
+  first_after[n] = before.size();
+  std::vector<std::atomic<int>> copied(n);
+  const auto write = [&](int job, int worker) {
+    const auto k = static_cast<std::size_t>(job);
+    const auto w = static_cast<std::size_t>(worker);
+    const Part& p = queued_[k];
+    Writer& writer = writers_[w];
+    SDL_Surface* source = from[k * workers + w];
+    if (source) {
+      const SDL_Rect part{p.tile.x - p.dst.x, p.tile.y - p.dst.y, p.tile.w, p.tile.h};
+      scale_part(p.source, p.dst.w, p.dst.h, part, writer.part.data(), scale_tile * 4,
+                 helper_scratch_[w]);
+      // Jobs are taken in order, so every earlier part is in a running
+      // thread's hands now, and is copied soon: its wait is short.
+      for (std::size_t d = first_after[k]; d < first_after[k + 1]; ++d)
+        while (copied[before[d]].load(std::memory_order_acquire) == 0) std::this_thread::yield();
+      SDL_Rect in_part{0, 0, p.tile.w, p.tile.h};
+      SDL_Rect to = p.tile;
+      SDL_BlitSurface(source, &in_part, writer.window.get(), &to);
+    }
+    copied[k].store(1, std::memory_order_release);
+  };
+  long pixels = 0;
+  for (const Part& p : queued_) pixels += static_cast<long>(p.tile.w) * p.tile.h;
+  // As below: a few small parts are scaled and copied here, in order.
+  if (pixels < parts_beside_from) {
+    for (std::size_t k = 0; k < n; ++k) write(static_cast<int>(k), 0);
+  } else {
+    helpers_->run(static_cast<int>(n), write);
+  }
+  copied_into_window_ += n;
+  queued_.clear();
+  return true;
+}
+
 void ImageBank::flush_parts(SDL_Renderer* renderer) {
   if (queued_.empty()) return;
+  if (SDL_Surface* window = window_pixels(renderer); window && flush_parts_into(renderer, *window))
+    return;
   struct Out {
     SDL_Texture* scratch = nullptr;
     void* pixels = nullptr;

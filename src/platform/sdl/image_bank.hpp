@@ -28,7 +28,10 @@
 // the parts a paint scales are queued, across draws, and scaled side by side
 // by helper threads (paint_helpers.hpp), each into a scratch texture of its
 // own, then copied in the order they were drawn: the painter flushes the
-// queue before it draws anything else, or changes the clip. In a window
+// queue before it draws anything else, or changes the clip. Into the window
+// itself the helpers copy the parts too, each straight into the window's
+// pixels with SDL's own copy (the renderer's, so the same pixels), a part
+// only after every earlier part of its queue that it overlaps. In a window
 // larger than the logical screen the screens' pictures are decoded ahead and held, as a byte a
 // pixel (some 5 MB, beside the 10 to 40 MB of such a window's own pixels), so that entering a
 // screen scales its picture without waiting for it to be read.
@@ -140,6 +143,8 @@ class ImageBank {
     const Image& img = images_[static_cast<std::size_t>(image)];
     return img.texture != nullptr || img.pixels != nullptr;
   }
+  // Parts the helpers copied straight into the window's pixels (tests).
+  std::uint64_t parts_copied_into_window() const { return copied_into_window_; }
   // Images about to be drawn for the first time: the helpers decode them
   // before any other, side by side.
   void prefetch(const std::vector<int>& images);
@@ -152,6 +157,10 @@ class ImageBank {
   // Parts scaled side by side before they are copied, per thread that
   // scales: each has a scratch texture of its own (256 KB).
   static constexpr int parts_per_worker = 2;
+  // Parts queued at most when the helpers copy them into the window: each
+  // is copied as soon as it is scaled, into room of its thread's own, so a
+  // queue is bounded only to keep the order between them cheap to find.
+  static constexpr std::size_t parts_into_window = 128;
   // The fewest pixels queued that go to the helpers: two whole parts.
   static constexpr long parts_beside_from = 2L * scale_tile * scale_tile;
   // Half a second of the game's frames: a draw's pictures are held that long
@@ -204,6 +213,13 @@ class ImageBank {
   // Whether the parts this bank scales go to helpers (started at the first
   // part scaled: never in a window of the logical screen's own size).
   bool scales_beside();
+  // The window's own pixels where queued parts may be copied straight into
+  // them: the software renderer painting into its window, unscaled and
+  // unmoved by a viewport; else null.
+  SDL_Surface* window_pixels(SDL_Renderer* renderer) const;
+  // flush_parts() into those pixels, each part copied by the thread that
+  // scaled it; false, having done nothing, when they cannot be seen so.
+  bool flush_parts_into(SDL_Renderer* renderer, SDL_Surface& window);
   // Whether the screens' pictures are decoded ahead and held (see above).
   bool holds_screens() const { return scales_parts(window_scale_) && window_scale_ > 1; }
   bool idle(const Image& img) const;
@@ -239,6 +255,28 @@ class ImageBank {
     SDL_BlendMode blend;
   };
   std::vector<Part> queued_;
+  // A thread's room for copying parts into the window: the part it scaled,
+  // seen as a surface of each format and blend it is copied in (set once,
+  // so that SDL keeps each one's way of copying), and a view of the
+  // window's pixels of its own (SDL notes on a surface what is copied into
+  // it, which two threads must not do at once).
+  struct Writer {
+    std::vector<Uint32> part;
+    struct From {
+      Uint32 format;
+      SDL_BlendMode blend;
+      SurfacePtr surface;
+    };
+    std::vector<From> from;
+    SurfacePtr window;
+    SDL_Surface* from_surface(Uint32 format, SDL_BlendMode blend);
+  };
+  std::vector<Writer> writers_;  // by worker
+  // The window's pixels the writers' views show.
+  const void* viewed_pixels_ = nullptr;
+  int viewed_w_ = 0, viewed_h_ = 0, viewed_pitch_ = 0;
+  Uint32 viewed_format_ = 0;
+  std::uint64_t copied_into_window_ = 0;
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame pictures were last let go at
   bool draw_on_ = false;

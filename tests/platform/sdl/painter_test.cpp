@@ -88,6 +88,42 @@ class WindowPicture : public ::testing::TestWithParam<std::pair<int, int>> {
     EXPECT_EQ(differ, 0u) << "pixels that differ from a whole paint " << when;
   }
 
+  keno::sdl::Viewport viewport() const {
+    return keno::sdl::fit_viewport(GetParam().first, GetParam().second, keno::sdl::logical_width,
+                                   keno::sdl::logical_height);
+  }
+
+  // The frame on screen painted again into a texture of the window's size
+  // and pixel format, as a screenshot of the window is: there the renderer
+  // copies each scaled part from a scratch texture of its own.
+  std::vector<Uint32> painted_into_texture() {
+    SDL_Renderer* renderer = SDL_GetRenderer(game_->window());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    keno::sdl::TexturePtr target(SDL_CreateTexture(
+        renderer, SDL_GetWindowPixelFormat(game_->window()), SDL_TEXTUREACCESS_TARGET, w, h));
+    EXPECT_TRUE(target) << SDL_GetError();
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (!target) return pixels;
+    SDL_SetRenderTarget(renderer, target.get());
+    game_->painter().paint(renderer, viewport(), game_->painter().window_frame());
+    EXPECT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0)
+        << SDL_GetError();
+    SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+  }
+
+  void expect_same_as_texture_paint(const std::string& when) {
+    const std::vector<Uint32> window = window_pixels();
+    const std::vector<Uint32> texture = painted_into_texture();
+    ASSERT_EQ(window.size(), texture.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) differ += window[i] != texture[i];
+    EXPECT_EQ(differ, 0u) << "pixels of the window that differ from a paint into a texture "
+                          << when;
+  }
+
   // One frame, presented as the main loop presents it.
   void frame() {
     game_->run_frames(1);
@@ -133,6 +169,40 @@ TEST_P(WindowPicture, ChangedFramesPaintedInPartShowTheWholeFrame) {
   // copied from their kept pixels, or this would prove nothing.
   EXPECT_GT(game_->painter().partial_paints(), partial_before + 50);
   EXPECT_GT(game_->painter().kept_area_copies(), 50u);
+}
+
+// Where the helpers copy the scaled parts straight into the window's pixels
+// (any window of another scale than the logical screen's), the window shows
+// the pixels the renderer's own copies give: in whole paints and in part,
+// under a win show's layers.
+TEST_P(WindowPicture, PartsCopiedIntoTheWindowAreTheRenderersOwnCopies) {
+  keno::GameState& s = game_->app().state();
+  for (int f = 0; f < 20; ++f) frame();
+  expect_same_as_texture_paint("on the title screen");
+  touch("Play");
+  frame();
+  expect_same_as_texture_paint("entering the play screen");
+  s.speedpick = 3;
+  touch("BetOne");
+  for (int k : {5, 9, 12, 18, 33, 44, 60, 71}) touch("Normal" + std::to_string(k));
+  expose_and_present();
+  expect_same_as_texture_paint("with numbers marked, painted whole");
+  touch("StartRoll");
+  frames_until([&] { return s.marked >= 7; }, 2000);
+  expect_same_as_texture_paint("with balls falling");
+  bool shown = false;
+  frames_until(
+      [&] {
+        if (game_->app().world().exists("CancelAdditional")) touch("CancelAdditional");
+        const auto* show = dynamic_cast<const keno::WinShow*>(game_->app().world().find("WinShow"));
+        return shown = show && show->age() >= 20;
+      },
+      3000);
+  ASSERT_TRUE(shown) << "the draw won nothing";
+  expect_same_as_texture_paint("in the win show");
+  const bool scaled = viewport().scale != 1;
+  EXPECT_EQ(game_->painter().images().parts_copied_into_window() > 0, scaled)
+      << "the window's parts were not copied as this test means";
 }
 
 // A partial paint hands only its areas to the window system: every pixel a
