@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/image_table.hpp"
+#include "support/fresh_dir.hpp"
 
 namespace {
 
@@ -64,14 +65,15 @@ TEST(ImageFiles, IconAndHouseAdHaveTheirSizes) {
 }
 
 TEST(ImageFiles, ReaderRefusesWhatIsNotAPng) {
-  const auto path = std::filesystem::temp_directory_path() / "keno-not-a-png.png";
+  const auto dir = keno::test::fresh_dir();
+  const auto path = dir / "not-a-png.png";
   {
     std::ofstream out(path, std::ios::binary);
     out << "GIF89a and then some more bytes to read";
   }
   EXPECT_FALSE(png_size(path));
   EXPECT_FALSE(png_size(assets / "images" / "no-such-image.png"));
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,24 +14,10 @@
 #include "ads/ad_break.hpp"
 #include "controls/app.hpp"
 #include "runtime/ini.hpp"
+#include "support/fresh_dir.hpp"
 #include "testing/harness.hpp"
 
 namespace keno::test {
-
-// A folder of the test's own. mkdtemp gives a name nobody holds: a name made
-// of the process id is another's where two PID namespaces (two containers)
-// share the temporary folder, and removing what was there removed theirs.
-inline std::filesystem::path fresh_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
-  for (char& c : name)
-    if (c == '/') c = '_';
-  std::string dir = (std::filesystem::temp_directory_path() / ("keno-test-" + name + "-XXXXXX"));
-  if (::mkdtemp(dir.data()) == nullptr)
-    throw std::filesystem::filesystem_error("no test folder", dir,
-                                            std::error_code(errno, std::generic_category()));
-  return dir;
-}
 
 inline void write_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -20,6 +20,7 @@
 #include "platform/house_ads/house_ad_service.hpp"
 #include "platform/sdl/house_ad_overlay.hpp"
 #include "platform/sdl/interstitial_decoder.hpp"
+#include "support/fresh_dir.hpp"
 
 namespace {
 
@@ -337,13 +338,14 @@ TEST(InterstitialFileDecoder, ReadsTheHouseAdAndRefusesWhatIsNotAnImage) {
   EXPECT_TRUE(ad->whole());
   EXPECT_EQ(ad->indices.size(), 960u * 640u) << "held as a palette picture's indices";
   EXPECT_FALSE(decode(source_dir / "assets/ads/no_such_file.png"));
-  const auto broken = std::filesystem::temp_directory_path() / "keno-broken-house-ad.png";
+  const auto dir = keno::test::fresh_dir();
+  const auto broken = dir / "broken-house-ad.png";
   {
     std::ofstream out(broken, std::ios::binary);
     out << "\x89PNG\r\n\x1a\n not really";
   }
   EXPECT_FALSE(decode(broken));
-  std::filesystem::remove(broken);
+  std::filesystem::remove_all(dir);
 }
 
 // A palette picture (the house ad is one) is held as read: its colours,

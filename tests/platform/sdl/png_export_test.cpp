@@ -6,13 +6,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <string>
 
 #include "platform/sdl/png_export.hpp"
+#include "support/fresh_dir.hpp"
 
 namespace {
 
@@ -21,9 +20,7 @@ namespace fs = std::filesystem;
 class PngExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("keno-png-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = keno::test::fresh_dir();
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(canvas_, nullptr);
     renderer_ = SDL_CreateSoftwareRenderer(canvas_);
