@@ -143,6 +143,12 @@ class ImageBank {
     const Image& img = images_[static_cast<std::size_t>(image)];
     return img.texture != nullptr || img.pixels != nullptr;
   }
+  // The helpers that scale beside the paint, once started (the first
+  // picture scaled as painted starts them), else null: others may share
+  // them between paints.
+  PaintHelpers* paint_helpers() {
+    return helpers_ && helpers_->workers() > 1 ? helpers_.get() : nullptr;
+  }
   // Parts the helpers copied straight into the window's pixels (tests).
   std::uint64_t parts_copied_into_window() const { return copied_into_window_; }
   // Images about to be drawn for the first time: the helpers decode them

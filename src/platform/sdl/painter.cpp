@@ -114,6 +114,7 @@ void Painter::load(SDL_Renderer* renderer, const std::filesystem::path& asset_di
 void Painter::load_fonts(const std::filesystem::path& asset_dir,
                          std::vector<std::string>& problems) {
   text_.load(asset_dir / "fonts", problems);
+  helper_faces_open_ = false;
 }
 
 void Painter::load_images(SDL_Renderer* renderer, const std::filesystem::path& asset_dir,
@@ -237,6 +238,10 @@ void Painter::let_go_idle(std::uint64_t frame, const DisplayList& shown) {
   if (const int backdrop = surround_of(shown); backdrop >= 0)
     on_screen_.push_back(surround_by_image_[static_cast<std::size_t>(backdrop)].art);
   if (images_.let_go_idle(frame, on_screen_)) give_back_freed_memory();
+  // Between frames, while a screen stands, the helpers' faces for the next
+  // screen's texts are opened, one a frame.
+  if (const PaintHelpers* helpers = images_.paint_helpers(); helpers && !helper_faces_open_)
+    helper_faces_open_ = !text_.open_one_beside(helpers->workers());
 }
 
 Painter::Box Painter::bounds(SDL_Renderer* renderer, const Viewport& vp,
@@ -557,6 +562,17 @@ void Painter::paint_window(SDL_Renderer* renderer, const Viewport& vp, const Dis
   if (!same_place) forget_kept_areas();
   const bool in_part = !whole && keeps_picture_ && same_place && vp.w > 0 && vp.h > 0;
   if (whole) bars_shown_ = -2;
+  // The texts a frame brings many at once (a screen's entry) are rasterised
+  // first, side by side, by the helpers that scale its pictures.
+  if (PaintHelpers* helpers = images_.paint_helpers()) {
+    const auto& before = window_frame_.commands();
+    std::vector<const keno::TextDraw*> texts;
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+      const auto* text = std::get_if<keno::TextDraw>(&commands[k]);
+      if (text && (k >= before.size() || !(before[k] == commands[k]))) texts.push_back(text);
+    }
+    if (texts.size() >= 2) text_.rasterise_beside(renderer, vp, texts, *helpers);
+  }
   if (!in_part) {
     for (std::size_t k = 0; k < commands.size(); ++k) boxes_[k] = bounds(renderer, vp, commands[k]);
   }

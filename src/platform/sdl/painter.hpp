@@ -149,8 +149,9 @@ class Painter {
   std::vector<SurroundArt> surround_by_image_;  // by image-table index
   // What the window's bars show, where its picture is kept: painted again
   // only when that changes.
-  int bars_shown_ = -2;  // -2: not known
-  std::size_t prepared_ = 0;  // prepare()'s place: 0 the bars, k command k - 1
+  int bars_shown_ = -2;             // -2: not known
+  bool helper_faces_open_ = false;  // the text cache's faces for the helpers
+  std::size_t prepared_ = 0;        // prepare()'s place: 0 the bars, k command k - 1
   Viewport bars_vp_;
   bool keeps_picture_ = false;     // the renderer's window keeps its picture between presents
   bool clipped_is_whole_ = false;  // every draw cut by a clip gives the pixels of a whole one

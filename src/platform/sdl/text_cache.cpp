@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 #include "runtime/fonts.hpp"
 
@@ -32,6 +33,7 @@ void TextCache::load(const std::filesystem::path& font_dir, std::vector<std::str
   font_dir_ = font_dir;
   clear();
   fonts_.clear();
+  helper_fonts_.clear();
   for (const keno::FontInfo& info : keno::fonts) {
     // Several numbered fonts share a file: one message per file.
     bool seen = false;
@@ -84,7 +86,11 @@ bool TextCache::to_come(int font) const {
 }
 
 TTF_Font* TextCache::font_at(std::string_view file, int pixel_size) {
-  if (auto it = fonts_.find(file); it != fonts_.end()) {
+  return font_at(fonts_, file, pixel_size);
+}
+
+TTF_Font* TextCache::font_at(Fonts& fonts, std::string_view file, int pixel_size) {
+  if (auto it = fonts.find(file); it != fonts.end()) {
     OpenFont& open = it->second;
     if (open.pixel_size != pixel_size) {
       // Its glyphs cached at the other size go; the face's set-up stays.
@@ -93,11 +99,18 @@ TTF_Font* TextCache::font_at(std::string_view file, int pixel_size) {
     }
     return open.font.get();
   }
-  FontPtr font(TTF_OpenFont((font_dir_ / file).c_str(), pixel_size));
+  FontPtr font;
+  {
+    // FreeType's faces share one library, whose faces may be made and
+    // done with by one thread at a time only.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
+    font.reset(TTF_OpenFont((font_dir_ / file).c_str(), pixel_size));
+  }
   if (!font) return nullptr;
   TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
   TTF_Font* raw = font.get();
-  fonts_.emplace(std::string(file), OpenFont{std::move(font), pixel_size});
+  fonts.emplace(std::string(file), OpenFont{std::move(font), pixel_size});
   return raw;
 }
 
@@ -129,6 +142,78 @@ const TextCache::Entry* TextCache::line(SDL_Renderer* renderer, std::string_view
   // every frame.
   auto [it, inserted] = entries_.emplace(std::move(key), std::move(entry));
   return it->second.texture ? &it->second : nullptr;
+}
+
+void TextCache::rasterise_beside(SDL_Renderer* renderer, const Viewport& vp,
+                                 const std::vector<const keno::TextDraw*>& texts,
+                                 PaintHelpers& helpers) {
+  if (vp.w <= 0 || helpers.workers() < 2) return;
+  struct Wanted {
+    Key key;
+    std::string_view file;
+    SurfacePtr surface;
+    bool rasterised = false;
+  };
+  std::vector<Wanted> wanted;
+  for (const keno::TextDraw* text : texts) {
+    const keno::FontInfo* info = keno::find_font(text->font);
+    if (!info || text->xscale <= 0 || text->yscale <= 0 || to_come(text->font)) continue;
+    const int pixel_size = pixel_size_of(*info, text->yscale, vp);
+    std::string_view rest = text->text;
+    for (;;) {
+      const std::size_t hash = rest.find('#');
+      const std::string_view one = rest.substr(0, hash);
+      if (!one.empty()) {
+        Key key{std::string(one), text->font, text->colour, pixel_size};
+        if (!entries_.contains(key) && std::none_of(wanted.begin(), wanted.end(),
+                                                    [&](const Wanted& w) { return w.key == key; }))
+          wanted.push_back({std::move(key), info->file, nullptr, false});
+      }
+      if (hash == std::string_view::npos) break;
+      rest.remove_prefix(hash + 1);
+    }
+  }
+  if (wanted.size() < 2) return;
+  helper_fonts_.resize(static_cast<std::size_t>(helpers.workers()));
+  helpers.run(static_cast<int>(wanted.size()), [&](int k, int worker) {
+    Wanted& w = wanted[static_cast<std::size_t>(k)];
+    Fonts& fonts = worker == 0 ? fonts_ : helper_fonts_[static_cast<std::size_t>(worker)];
+    TTF_Font* f = font_at(fonts, w.file, w.key.pixel_size);
+    if (!f) return;  // left to line(), which remembers what cannot be drawn
+    const SDL_Color c{static_cast<Uint8>(w.key.colour >> 16), static_cast<Uint8>(w.key.colour >> 8),
+                      static_cast<Uint8>(w.key.colour), 255};
+    w.surface.reset(TTF_RenderUTF8_Blended(f, w.key.text.c_str(), c));
+    w.rasterised = true;
+  });
+  for (Wanted& w : wanted) {
+    if (!w.rasterised) continue;
+    Entry entry;
+    entry.last_frame = frame_;
+    entry.last_use = ++uses_;
+    if (w.surface) {
+      entry.texture.reset(SDL_CreateTextureFromSurface(renderer, w.surface.get()));
+      entry.w = w.surface->w;
+      entry.h = w.surface->h;
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+      ++rasterised_;
+    }
+    entries_.emplace(std::move(w.key), std::move(entry));
+  }
+}
+
+bool TextCache::open_one_beside(int workers) {
+  if (workers < 2) return false;
+  helper_fonts_.resize(static_cast<std::size_t>(workers));
+  for (std::size_t w = 1; w < helper_fonts_.size(); ++w) {
+    for (const keno::FontInfo& info : keno::fonts) {
+      if (helper_fonts_[w].contains(info.file) || to_come(info.number)) continue;
+      // One that cannot be opened is left to rasterise_beside, which leaves
+      // its lines to line().
+      if (!font_at(helper_fonts_[w], info.file, info.size)) continue;
+      return true;
+    }
+  }
+  return false;
 }
 
 template <class F>

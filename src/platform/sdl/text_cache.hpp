@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/paint_helpers.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "runtime/services.hpp"
 
@@ -45,6 +46,20 @@ class TextCache {
   // right end of each line by the alignment; '#' starts a new line one line
   // height times the vertical scale further down.
   void draw(SDL_Renderer* renderer, const Viewport& vp, const keno::TextDraw& text);
+
+  // The lines of `texts` (drawn into `vp`) that are not in the cache yet,
+  // rasterised side by side by `helpers`, each line by one thread with a
+  // face of its own opened on the file (FreeType's faces are one thread's
+  // each; the same pixels as line() rasterises). Lines whose font's file
+  // has not come, and a frame of fewer than two new lines, are left to
+  // draw() and bounds().
+  void rasterise_beside(SDL_Renderer* renderer, const Viewport& vp,
+                        const std::vector<const keno::TextDraw*>& texts, PaintHelpers& helpers);
+
+  // Opens one more face for a helper of rasterise_beside() (`workers` the
+  // threads it will be given, the caller among them), so that a screen's
+  // entry does not wait for their set-up; false once all are open.
+  bool open_one_beside(int workers);
 
   // The output pixels that draw may touch (empty when it draws nothing), and
   // whether every line is a plain copy (not stretched), which drawn clipped
@@ -107,7 +122,12 @@ class TextCache {
     FontPtr font;
     int pixel_size = 0;
   };
-  std::map<std::string, OpenFont, std::less<>> fonts_;  // by file
+  using Fonts = std::map<std::string, OpenFont, std::less<>>;  // by file
+  Fonts fonts_;
+  // The faces of the helpers that rasterise beside the paint, by worker
+  // (the caller, worker 0, uses fonts_).
+  std::vector<Fonts> helper_fonts_;
+  TTF_Font* font_at(Fonts& fonts, std::string_view file, int pixel_size);
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::uint64_t frame_ = 0;       // the game's, as last told
   std::uint64_t last_check_ = 0;  // the frame idle lines were last looked for

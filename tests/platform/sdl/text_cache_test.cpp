@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/paint_helpers.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/text_cache.hpp"
 
@@ -110,6 +111,49 @@ TEST_F(TextCacheTest, ALineAfterOtherSizesOfItsFontLooksAsFromItsOwnSize) {
     });
     EXPECT_GT(std::count(expected.begin(), expected.end(), 0xFFFFFF00u), 50) << scale;
     EXPECT_TRUE(drawn == expected) << "at scale " << scale;
+  }
+}
+
+// Lines rasterised side by side by helper threads, each with faces of its
+// own, are the very pixels the cache's own rasterising gives, at every size;
+// the paint that follows rasterises nothing more.
+TEST_F(TextCacheTest, LinesRasterisedBesideThePaintLookAsTheirOwn) {
+  SDL_Renderer* r = renderer_.get();
+  const std::vector<keno::TextDraw> texts = {
+      {"HITS#WIN#1#2", 0, 10, 10, 0xFFFFFF, keno::Align::Left, 1, 1},
+      {"EXTRA DRAW", 1, 300, 40, 0xFFFF00, keno::Align::Centre, 1, 1},
+      {"Mark up to 10 numbers", 2, 20, 300, 0xC0C0FF, keno::Align::Left, 1, 1},
+      {"BUY", 3, 900, 500, 0x00FF00, keno::Align::Right, 1.2, 1.2},
+      {"MARKED#HIT#DRAWN", 5, 600, 200, 0xFFFFFF, keno::Align::Left, 1, 1},
+  };
+  std::vector<const keno::TextDraw*> pointers;
+  for (const keno::TextDraw& t : texts) pointers.push_back(&t);
+  const auto picture = [&](const Viewport& at) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const keno::TextDraw& t : texts) cache_.draw(r, at, t);
+    std::vector<Uint32> pixels(960 * 640);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 960 * 4),
+              0);
+    return pixels;
+  };
+  keno::sdl::PaintHelpers helpers(3);
+  for (const double scale : {1.0, 0.75, 1.5}) {
+    const Viewport at{0, 0, 960, 640, scale};
+    cache_.clear();
+    const std::vector<Uint32> own = picture(at);
+    EXPECT_GT(std::count(own.begin(), own.end(), 0xFFFFFFFFu), 50) << scale;
+    cache_.clear();
+    // The second size with the helpers' faces opened ahead.
+    if (scale == 0.75)
+      while (cache_.open_one_beside(helpers.workers())) {
+      }
+    const std::uint64_t before = cache_.rasterised();
+    cache_.rasterise_beside(r, at, pointers, helpers);
+    EXPECT_EQ(cache_.rasterised() - before, 10u) << "lines rasterised beside at " << scale;
+    const std::uint64_t beside = cache_.rasterised();
+    EXPECT_TRUE(picture(at) == own) << "at scale " << scale;
+    EXPECT_EQ(cache_.rasterised(), beside) << "rasterised again by the paint at " << scale;
   }
 }
 
