@@ -8,9 +8,10 @@
 //                               measurements); N is a positive whole number,
 //                               anything else is refused (empty counts as
 //                               unset)
-//   KENO_FRAME_SIGNAL=1         SIGUSR1 makes the game print "keno: frame N"
-//                               (the game frames run so far) on stdout at its
-//                               next iteration, paused or not (tests that
+//   KENO_FRAME_SIGNAL=1         SIGUSR1 makes the game print "keno: frame N
+//                               paused" or "keno: frame N running" (the game
+//                               frames run so far, and whether they run now)
+//                               on stdout at its next iteration (tests that
 //                               must see whether frames run)
 #include <charconv>
 #include <csignal>
@@ -76,8 +77,9 @@ int main(int, char**) {
   while (game.iterate()) {
     if (frame_asked) {
       frame_asked = 0;
-      std::printf("keno: frame %llu\n",
-                  static_cast<unsigned long long>(game.app().world().frame_number()));
+      std::printf("keno: frame %llu %s\n",
+                  static_cast<unsigned long long>(game.app().world().frame_number()),
+                  game.paused() ? "paused" : "running");
       std::fflush(stdout);
     }
     if (frame_limit > 0 && game.app().world().frame_number() >= frame_limit) break;

@@ -98,39 +98,42 @@ denom_becomes game 25 || fail "a click after the window was mapped again did not
 # 3. While unmapped nothing runs: the game's count of frames (asked for with
 #    SIGUSR1) stands still however long the window stays unmapped, and goes
 #    on once it is mapped again.
-# frame_of NAME: the frame NAME's game is at, as it answers SIGUSR1.
-frame_of() {
+# answer_of NAME: "FRAME paused" or "FRAME running", as NAME's game answers
+# SIGUSR1.
+answer_of() {
   local out="$T/$1.out" pid asked
   pid=$(cat "$T/$1.pid")
   asked=$(grep -c '^keno: frame ' "$out")
   kill -USR1 "$pid" || return 1
   answered() { [ "$(grep -c '^keno: frame ' "$out")" -gt "$asked" ]; }
   within 60 answered || return 1
-  grep '^keno: frame ' "$out" | tail -n1 | cut -d' ' -f3
+  grep '^keno: frame ' "$out" | tail -n1 | cut -d' ' -f3-
 }
 counted=$(start counted 1000 KENO_FRAME_SIGNAL=1)
 if [ -z "$counted" ]; then
   fail "no window for the counted run: $(cat "$T/counted.out")"
 else
   xdotool windowunmap --sync "$counted"
-  # The game hears of it at its next iteration: once two answers a moment
-  # apart are the same, it has stopped.
+  # The game hears of it at its next iteration, and says so: its frame then
+  # is the one that must stand.
   stopped() {
-    local a b
-    a=$(frame_of counted) || return 1
-    sleep 0.5
-    b=$(frame_of counted) || return 1
-    [ -n "$a" ] && [ "$a" = "$b" ] && echo "$b" >"$T/stood"
+    local a
+    a=$(answer_of counted) || return 1
+    [ "${a#* }" = paused ] && echo "${a% *}" >"$T/stood"
   }
   if ! within 60 stopped; then
-    fail "the game ran while its window was unmapped: $(cat "$T/counted.out")"
+    fail "the game did not stop when its window was unmapped: $(cat "$T/counted.out")"
   else
     sleep 3
-    [ "$(frame_of counted)" = "$(cat "$T/stood")" ] ||
+    [ "$(answer_of counted)" = "$(cat "$T/stood") paused" ] ||
       fail "the game ran on while its window stayed unmapped: $(cat "$T/counted.out")"
     xdotool windowmap --sync "$counted"
-    ran_on() { [ "$(frame_of counted)" != "$(cat "$T/stood")" ]; }
-    within 60 ran_on || fail "the game did not run again once mapped"
+    ran_on() {
+      local a
+      a=$(answer_of counted) || return 1
+      [ "${a% *}" != "$(cat "$T/stood")" ] && [ "${a#* }" = running ]
+    }
+    within 60 ran_on || fail "the game did not run again once mapped: $(cat "$T/counted.out")"
   fi
 fi
 
