@@ -7,9 +7,14 @@
 #
 #   as_subproject_test.sh CMAKE SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER
 set -eu
-cmake=$1 source=$2 work=$3 generator=$4 compiler=$5
+cmake=$1 source=$2 generator=$4 compiler=$5
 
-rm -rf "$work"
+# A folder of this run's own beside WORK_DIR: two runs of the suite in one
+# build folder at once (ctest twice, or a repeat beside a run) each build
+# their parent, rather than one removing the other's as it builds.
+mkdir -p "$(dirname "$3")"
+work=$(mktemp -d "$3.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/parent"
 cat > "$work/parent/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
