@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <tuple>
 
 #include "runtime/fonts.hpp"
 
@@ -175,15 +176,36 @@ void TextCache::rasterise_beside(SDL_Renderer* renderer, const Viewport& vp,
   }
   if (wanted.size() < 2) return;
   helper_fonts_.resize(static_cast<std::size_t>(helpers.workers()));
-  helpers.run(static_cast<int>(wanted.size()), [&](int k, int worker) {
-    Wanted& w = wanted[static_cast<std::size_t>(k)];
+  // Lines of one file and size together, in runs of about equal length, a
+  // run a job: a face set to another size forgets the glyphs it has made,
+  // and a run's lines share most of theirs.
+  std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+    return std::tie(a.file, a.key.pixel_size) < std::tie(b.file, b.key.pixel_size);
+  });
+  std::size_t letters = 0;
+  for (const Wanted& w : wanted) letters += w.key.text.size();
+  const std::size_t runs = std::min(wanted.size(), static_cast<std::size_t>(helpers.workers()) * 2);
+  std::vector<std::size_t> run_start{0};
+  for (std::size_t k = 0, sum = 0; k < wanted.size(); ++k) {
+    sum += wanted[k].key.text.size();
+    if (run_start.size() < runs && sum * runs >= letters * run_start.size() &&
+        k + 1 < wanted.size())
+      run_start.push_back(k + 1);
+  }
+  run_start.push_back(wanted.size());
+  helpers.run(static_cast<int>(run_start.size() - 1), [&](int job, int worker) {
     Fonts& fonts = worker == 0 ? fonts_ : helper_fonts_[static_cast<std::size_t>(worker)];
-    TTF_Font* f = font_at(fonts, w.file, w.key.pixel_size);
-    if (!f) return;  // left to line(), which remembers what cannot be drawn
-    const SDL_Color c{static_cast<Uint8>(w.key.colour >> 16), static_cast<Uint8>(w.key.colour >> 8),
-                      static_cast<Uint8>(w.key.colour), 255};
-    w.surface.reset(TTF_RenderUTF8_Blended(f, w.key.text.c_str(), c));
-    w.rasterised = true;
+    const auto run = static_cast<std::size_t>(job);
+    for (std::size_t k = run_start[run]; k < run_start[run + 1]; ++k) {
+      Wanted& w = wanted[k];
+      TTF_Font* f = font_at(fonts, w.file, w.key.pixel_size);
+      if (!f) continue;  // left to line(), which remembers what cannot be drawn
+      const SDL_Color c{static_cast<Uint8>(w.key.colour >> 16),
+                        static_cast<Uint8>(w.key.colour >> 8), static_cast<Uint8>(w.key.colour),
+                        255};
+      w.surface.reset(TTF_RenderUTF8_Blended(f, w.key.text.c_str(), c));
+      w.rasterised = true;
+    }
   });
   for (Wanted& w : wanted) {
     if (!w.rasterised) continue;
