@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 . scripts/web_env.sh
 
-ensure_packages brotli zopfli python3
+ensure_packages brotli zopfli python3 terser
 bash scripts/build_web_deps.sh
 
 BUILD_DIR=${KENO_WEB_BUILD_DIR:-build-web}

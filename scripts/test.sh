@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 ensure_packages "${BUILD_PACKAGES[@]}" "${SDL_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 # The web scripts install these themselves; here, up front, so that their
 # steps below (logged, without a terminal) never need root.
-web_packages=(emscripten chromium dpkg-dev brotli zopfli)
+web_packages=(emscripten chromium dpkg-dev brotli zopfli terser)
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then web_packages+=(nodejs npm); fi
 ensure_packages "${web_packages[@]}"
 

@@ -135,6 +135,21 @@ target_link_options(keno_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_keno_web_start_piece,_keno_web_back,_keno_web_pictures_arrived,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
+# index.js goes through terser as linked: emcc at -Oz only takes out its
+# white space, and keeps every local name of its run-time and of our page
+# scripts as written (a fifth of the file's brotli, downloaded before the
+# first frame). Local names and dead branches only: the names at the top of
+# the file stay, as the loader, the tests and the game's own JavaScript call
+# them (kenoPage, Module, GLctx, ...), and so do all properties. The file
+# packager's REMOTE_PACKAGE_BASE keeps its name too: finish_page.py finds the
+# package by it. Debian's terser finds its modules through NODE_PATH, as emcc
+# does (see scripts/web_env.sh).
+find_program(KENO_TERSER NAMES terser REQUIRED)
+add_custom_command(TARGET keno_web POST_BUILD
+  COMMAND ${KENO_TERSER} ${PROJECT_BINARY_DIR}/web/index.js --compress
+          --mangle reserved=[REMOTE_PACKAGE_BASE]
+          --output ${PROJECT_BINARY_DIR}/web/index.js
+  VERBATIM)
 # What a static host serves: the page finished with its manifest, icons,
 # service worker, build data and precompressed copies (finish_page.py).
 add_custom_command(TARGET keno_web POST_BUILD
