@@ -101,7 +101,7 @@ set(_packed_images ${_later} ${_web_pictures}.stamp)
 # The page is rebuilt when its shell, its scripts or any file it holds or
 # serves beside it changes.
 set(_page_sources shell.html page.js a11y.js ad_network.js sw.js manifest.webmanifest finish_page.py
-    library_funcs.json library_pixel_ratio.js picture.js)
+    minify_page.py library_funcs.json library_pixel_ratio.js picture.js)
 list(TRANSFORM _page_sources PREPEND ${PROJECT_SOURCE_DIR}/${_web}/)
 file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/web/*
      ${PROJECT_SOURCE_DIR}/assets/ads/* ${PROJECT_SOURCE_DIR}/assets/fonts/*)
@@ -135,20 +135,14 @@ target_link_options(keno_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_keno_web_start_piece,_keno_web_back,_keno_web_pictures_arrived,_keno_web_probe,_keno_web_area,_keno_web_reset_times,_keno_web_set_background,_keno_web_set_hidden,_keno_a11y_describe,_keno_a11y_take_announcements,_keno_a11y_activate,_keno_a11y_focus,_keno_a11y_key,_keno_set_reduced_motion,_keno_web_ad_hold
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)
 
-# index.js goes through terser as linked: emcc at -Oz only takes out its
-# white space, and keeps every local name of its run-time and of our page
-# scripts as written (a fifth of the file's brotli, downloaded before the
-# first frame). Local names and dead branches only: the names at the top of
-# the file stay, as the loader, the tests and the game's own JavaScript call
-# them (kenoPage, Module, GLctx, ...), and so do all properties. The file
-# packager's REMOTE_PACKAGE_BASE keeps its name too: finish_page.py finds the
-# package by it. Debian's terser finds its modules through NODE_PATH, as emcc
-# does (see scripts/web_env.sh).
+# The page's JavaScript before the first frame (index.js, the loader in
+# index.html) shortened by terser as linked: emcc at -Oz keeps every local
+# name of its run-time and of our page scripts as written, a fifth of
+# index.js's brotli (see minify_page.py).
 find_program(KENO_TERSER NAMES terser REQUIRED)
 add_custom_command(TARGET keno_web POST_BUILD
-  COMMAND ${KENO_TERSER} ${PROJECT_BINARY_DIR}/web/index.js --compress
-          --mangle reserved=[REMOTE_PACKAGE_BASE]
-          --output ${PROJECT_BINARY_DIR}/web/index.js
+  COMMAND ${KENO_PYTHON3} ${PROJECT_SOURCE_DIR}/${_web}/minify_page.py --terser ${KENO_TERSER}
+          ${PROJECT_BINARY_DIR}/web
   VERBATIM)
 # What a static host serves: the page finished with its manifest, icons,
 # service worker, build data and precompressed copies (finish_page.py).
