@@ -25,7 +25,10 @@ import sys
 from pathlib import Path
 
 LOADER = re.compile(r'(<script id="keno-loader">)(.*?)(</script>)', re.S)
-TERSER_OPTIONS = ["--compress", "--mangle", "reserved=[REMOTE_PACKAGE_BASE]"]
+# Functions keep their names (0.7 KB of index.js's brotli): a trace or a
+# profile of the page then names what ran, and an error's stack too.
+TERSER_OPTIONS = ["--compress", "keep_fnames=true",
+                  "--mangle", "keep_fnames=true,reserved=[REMOTE_PACKAGE_BASE]"]
 
 
 def terser(tool, source):
