@@ -119,6 +119,8 @@ test('the 2D canvases that show a software WebGL picture hold its pixels', async
   const { context, page } = await newDevice(env.browser);
   assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
   assert.equal(await page.evaluate(() => kenoPicture.mode()), 'copy');
+  // Read with the fences of WebGL 2, which the game's context then is.
+  assert.equal(await page.evaluate(() => GLctx instanceof WebGL2RenderingContext), true);
   // Both canvases, read whole: the share of pixels that differ (RGB).
   const differing = () =>
     page.evaluate(() => {

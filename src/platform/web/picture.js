@@ -26,18 +26,32 @@ var kenoPicture = (function () {
   var row = new Uint8Array(0);
   var copies = 0;
 
+  var SOFTWARE = /swiftshader|llvmpipe|softpipe|software/i;
   function softwareWebgl(gl) {
     try {
       var info = gl.getExtension('WEBGL_debug_renderer_info');
-      var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-      return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+      return SOFTWARE.test(String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)));
     } catch (e) {
       return false;
     }
   }
 
+  function askedMode() {
+    return new URLSearchParams(location.search).get('picture');
+  }
+
+  // Whether the picture will be copied, known before the game's context is
+  // made: from what drew the loader's warm-up context. null if unknown.
+  function copyExpected() {
+    var asked = askedMode();
+    if (asked === 'copy') return true;
+    if (asked === 'direct') return false;
+    var name = typeof kenoLoader !== 'undefined' && kenoLoader.webglRenderer ? kenoLoader.webglRenderer() : null;
+    return name === null ? null : SOFTWARE.test(name);
+  }
+
   function decide(gl) {
-    var asked = new URLSearchParams(location.search).get('picture');
+    var asked = askedMode();
     var copy = asked === 'copy' || (asked !== 'direct' && softwareWebgl(gl));
     var canvas = Module.canvas;
     if (!copy || !canvas || !canvas.parentNode) return false;
@@ -184,11 +198,37 @@ var kenoPicture = (function () {
     gl.flush();
   }
 
-  function startWhole(w, h) {
+  function startWhole(gl, w, h) {
     var image = whole && whole.w === w && whole.h === h ? whole.image : new ImageData(w, h);
     whole = { w: w, h: h, image: image, next: 0 };
-    if (!scheduled) setTimeout(readBand, FIRST_BAND_MS);
+    if (!scheduled) whenPainted(gl, readBand);
     scheduled = true;
+  }
+
+  // A WebGL 2 context tells when the GPU's software is done with what was
+  // asked of it before a fence, without the page waiting on it: the first
+  // band is read then, at no wait, where WebGL 1 waits two frames' time and
+  // then on the rest. Looked at every few milliseconds, and read all the
+  // same after a while, in case the answer never comes.
+  var FENCE_LOOK_MS = 4;
+  var FENCE_GIVE_UP_MS = 2000;
+  function whenPainted(gl, then) {
+    var fence = typeof gl.fenceSync === 'function' ? gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0) : null;
+    if (!fence) {
+      setTimeout(then, FIRST_BAND_MS);
+      return;
+    }
+    gl.flush();
+    var until = performance.now() + FENCE_GIVE_UP_MS;
+    (function look() {
+      var painted = gl.isContextLost() || gl.getSyncParameter(fence, gl.SYNC_STATUS) === gl.SIGNALED;
+      if (!painted && performance.now() < until) {
+        setTimeout(look, FENCE_LOOK_MS);
+        return;
+      }
+      gl.deleteSync(fence);
+      then();
+    })();
   }
 
   function readBand() {
@@ -196,7 +236,7 @@ var kenoPicture = (function () {
     var gl = GLctx;
     if (!whole || !gl) return;
     if (gl.drawingBufferWidth !== whole.w || gl.drawingBufferHeight !== whole.h) {
-      startWhole(gl.drawingBufferWidth, gl.drawingBufferHeight);
+      startWhole(gl, gl.drawingBufferWidth, gl.drawingBufferHeight);
       return;
     }
     var w = whole.w;
@@ -293,11 +333,21 @@ var kenoPicture = (function () {
     var canvas = Module.canvas;
     var getContext = canvas && canvas.getContext;
     if (!getContext) return;
+    // The game asks for WebGL 1; where its picture is copied a WebGL 2
+    // context stands in (it takes every WebGL 1 call as WebGL 1 does), for
+    // its fences. emscripten's own wrapper of getContext, made as it first
+    // asks, would refuse a WebGL 2 context for WebGL 1's name: it is kept
+    // from wrapping there.
+    var webgl2 = copyExpected() === true;
     canvas.getContext = function (type, attributes) {
-      var made = getContext.call(this, type, attributes);
+      var made = null;
+      if (webgl2 && shown === null && /^(experimental-)?webgl$/.test(type))
+        made = getContext.call(this, 'webgl2', attributes);
+      if (!made) made = getContext.call(this, type, attributes);
       if (made && shown === null && /^(experimental-)?webgl2?$/.test(type)) shown = decide(made);
       return made;
     };
+    if (webgl2) canvas.getContextSafariWebGL2Fixed = canvas.getContext;
   })();
 
   return {
@@ -322,7 +372,7 @@ var kenoPicture = (function () {
         }
       } else if (all || laid.w !== w || laid.h !== h || laid.cssW !== shown.clientWidth || laid.cssH !== shown.clientHeight) {
         startPainting(gl);
-        startWhole(w, h);
+        startWhole(gl, w, h);
         return;
       }
       for (var k = 0; k < count; ++k) {
