@@ -89,27 +89,30 @@ SdlGame::Start SdlGame::init_piece() {
       return open_window() ? Start::more : Start::failed;
     case 3:
       ++start_piece_;
+      return open_renderer_piece() ? Start::more : Start::failed;
+    case 4:
+      ++start_piece_;
       load_pictures();
       return Start::more;
-    case 4:
+    case 5:
       // The pictures' files checked a few a piece, where the checks are the
       // start's own to do (the rest are waited for by the last piece).
       if (options_.small_start_pieces && painter_.images().check_some()) return Start::more;
       ++start_piece_;
       return load_fonts() ? Start::more : Start::failed;
-    case 5:
+    case 6:
       ++start_piece_;
       open_services();
       return Start::more;
-    case 6:
+    case 7:
       ++start_piece_;
       launch_game();
       return Start::more;
-    case 7:
+    case 8:
       ++start_piece_;
       painter_.prefetch(frame_);
       return Start::more;
-    case 8:
+    case 9:
       // A piece for each picture and text the first frame needs made; the
       // last, with nothing left to make, draws it unseen (the next paints it).
       if (options_.small_start_pieces &&
@@ -119,11 +122,11 @@ SdlGame::Start SdlGame::init_piece() {
       if (!options_.small_start_pieces) return init_piece();
       rehearse_first_frame();
       return Start::more;
-    case 9:
+    case 10:
       ++start_piece_;
       show_first_frame();
       return Start::more;
-    case 10:
+    case 11:
       ++start_piece_;
       return finish_start() ? Start::started : Start::failed;
     default:
@@ -197,14 +200,22 @@ bool SdlGame::open_window() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), 240, 160);
+#if !defined(__EMSCRIPTEN__)
+  // A page's icons are its own (a browser tab has no window icon to set).
+  const std::filesystem::path icon_path = options_.asset_dir / "images" / "icon.png";
+  if (SurfacePtr icon{IMG_Load(icon_path.c_str())}) SDL_SetWindowIcon(window_.get(), icon.get());
+#endif
+  return true;
+}
+
+bool SdlGame::open_renderer_piece() {
+  // A piece of its own: the renderer's context and GPU programs are each a
+  // wait for the GPU's process.
   renderer_ = open_renderer(window_.get());
   if (!renderer_) {
     report(std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
-
-  const std::filesystem::path icon_path = options_.asset_dir / "images" / "icon.png";
-  if (SurfacePtr icon{IMG_Load(icon_path.c_str())}) SDL_SetWindowIcon(window_.get(), icon.get());
   return true;
 }
 

@@ -112,7 +112,7 @@ class SdlGame final : public keno::Host {
   bool init();
   // init() a piece at a time, for a host whose one thread must not be held
   // long (a web page runs a piece a task): starting SDL; the sound; the
-  // window and renderer; the pictures' files checked; the fonts; the
+  // window; its renderer; the pictures' files checked; the fonts; the
   // services; the launch and its first frame drawn; that frame's pictures
   // decoded (with Options::small_start_pieces, made one a piece, its texts
   // too, then the frame drawn unseen for the renderer to make its
@@ -186,6 +186,7 @@ class SdlGame final : public keno::Host {
   bool start_sdl();
   void open_sound();
   bool open_window();
+  bool open_renderer_piece();
   void load_pictures();
   bool load_fonts();
   void open_services();

@@ -99,7 +99,7 @@ var kenoPicture = (function () {
   function layTiles(w, h) {
     var cssW = shown.clientWidth;
     var cssH = shown.clientHeight;
-    if (laid.w === w && laid.h === h && laid.cssW === cssW && laid.cssH === cssH) return;
+    if (laid.w === w && laid.h === h && laid.cssW === cssW && laid.cssH === cssH) return false;
     laid = { w: w, h: h, cssW: cssW, cssH: cssH };
     tiles = [];
     while (shown.firstChild) shown.removeChild(shown.firstChild);
@@ -122,6 +122,20 @@ var kenoPicture = (function () {
         canvas.width = t.w;
         canvas.height = t.h;
       }
+    }
+    return true;
+  }
+
+  // The area x, y, w, h of `image`, a whole picture, put on the first
+  // `count` tiles where it lies on them.
+  function putPart(image, x, y, w, h, count) {
+    for (var k = 0; k < count; ++k) {
+      var t = tiles[k];
+      var x1 = Math.max(x, t.x);
+      var y1 = Math.max(y, t.y);
+      var x2 = Math.min(x + w, t.x + t.w);
+      var y2 = Math.min(y + h, t.y + t.h);
+      if (x2 > x1 && y2 > y1) t.context.putImageData(image, -t.x, -t.y, x1, y1, x2 - x1, y2 - y1);
     }
   }
 
@@ -251,13 +265,44 @@ var kenoPicture = (function () {
       setTimeout(readBand, 0);
       return;
     }
-    layTiles(w, whole.h);
+    if (layTiles(w, whole.h)) {
+      putInTurn(whole);
+      return;
+    }
     put(whole.image, 0, 0, w, whole.h);
+    wholeShown();
+  }
+
+  function wholeShown() {
     whole = null;
+    shown.style.visibility = '';
     ++copies;
     var done = waiters;
     waiters = [];
     for (var k = 0; k < done.length; ++k) done[k]();
+  }
+
+  // Tiles made anew show nothing yet: they are handed their parts of the
+  // picture a few a task, the holder hidden until all have theirs. A tile's
+  // pixels go to the compositor as the task it was put in ends, and all of
+  // them in one task held the page for 50-130 ms here. What frames change
+  // meanwhile goes into `whole` and onto the tiles that have their part.
+  var TILES_A_TASK = 3;
+  function putInTurn(picture) {
+    shown.style.visibility = 'hidden';
+    picture.put = 0;
+    (function next() {
+      // A picture of another size may have come meanwhile: its own read
+      // goes on.
+      if (whole !== picture) return;
+      var end = Math.min(tiles.length, picture.put + TILES_A_TASK);
+      for (; picture.put < end; ++picture.put) {
+        var t = tiles[picture.put];
+        t.context.putImageData(picture.image, -t.x, -t.y, t.x, t.y, t.w, t.h);
+      }
+      if (picture.put < tiles.length) setTimeout(next, 0);
+      else wholeShown();
+    })();
   }
 
   // What an area painted again and again the same shows (the title's
@@ -325,6 +370,7 @@ var kenoPicture = (function () {
     var target = whole.image.data;
     for (var r = 0; r < rows; ++r)
       target.set(view.subarray(r * w * 4, (r + 1) * w * 4), ((y + r) * whole.w + x) * 4);
+    if (whole.put) putPart(whole.image, x, y, w, rows, whole.put);
   }
 
   // Decided as soon as the game's context is made: a WebGL canvas shown
