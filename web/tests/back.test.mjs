@@ -68,7 +68,8 @@ test('Escape on the title screen of a tab opened on the game: the game starts ag
   });
   assert.equal(await page.evaluate(() => history.length), 1);
   await tap(page, 'Info'); // a first touch, as a player's
-  await waitFor(page, (p) => p.screen === 'HelpRoom');
+  // Not held for its pictures still to come, when a key would not count.
+  await waitFor(page, (p) => p.screen === 'HelpRoom' && !p.paused);
   await escape(page);
   await waitFor(page, (p) => p.screen === 'GameStart');
   const before = await probe(page);

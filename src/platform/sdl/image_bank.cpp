@@ -609,6 +609,9 @@ bool ImageBank::prepare(int image) {
   if (image < 0 || static_cast<std::size_t>(image) >= images_.size() || !decoder_) return false;
   Image& img = images_[static_cast<std::size_t>(image)];
   if (img.texture || img.pixels || img.failed || to_come(image)) return false;
+  // Decoded in a call of its own where that is the caller's to do, made
+  // ready in the next.
+  if (decoder_->decode_now(static_cast<std::size_t>(image))) return true;
   const std::uint64_t used = img.last_use;
   ready(image, renderer_, own_size_form(window_scale_));
   img.last_use = used;

@@ -130,7 +130,9 @@ class ImageBank {
 
   // Makes image `image` ready for the window's scale now, as a decoding
   // ahead would (see adopt_decoded), unless it is held already, failed or
-  // is still to come; true when it did.
+  // is still to come; true when it did. Where the decoding is the caller's
+  // (TableDecoder::decode_now), the first call only decodes it and the next
+  // makes it ready.
   bool prepare(int image);
 
   // The scale of the window (output pixels per logical unit): images

@@ -183,26 +183,42 @@ void Painter::prefetch(const DisplayList& frame) {
 
 bool Painter::prepare(SDL_Renderer* renderer, const Viewport& vp, const DisplayList& frame) {
   const auto& commands = frame.commands();
+  // A picture is asked for a second time after it was made: that may take
+  // a call to decode it and one to make it. (Never a third: the start goes
+  // on whatever the bank answers.)
+  const auto prepared = [&](int image) {
+    if (!images_.prepare(image)) {
+      prepare_again_ = false;
+      return false;
+    }
+    prepare_again_ = !prepare_again_;
+    return true;
+  };
   // The art of the bars first: it is painted before the picture.
   if (prepared_ == 0) {
-    ++prepared_;
-    if (const int backdrop = surround_of(frame);
-        backdrop >= 0 &&
-        images_.prepare(surround_by_image_[static_cast<std::size_t>(backdrop)].art))
-      return true;
+    const int backdrop = surround_of(frame);
+    const bool made =
+        backdrop >= 0 && prepared(surround_by_image_[static_cast<std::size_t>(backdrop)].art);
+    if (!prepare_again_) ++prepared_;
+    if (made) return true;
   }
-  while (prepared_ <= commands.size()) {
+  for (; prepared_ <= commands.size(); ++prepared_) {
     const DrawCommand& command = commands[prepared_ - 1];
-    ++prepared_;
     if (const auto* image = std::get_if<ImageDraw>(&command)) {
-      if (images_.prepare(image->image)) return true;
+      if (prepared(image->image)) {
+        if (!prepare_again_) ++prepared_;
+        return true;
+      }
     } else if (const auto* text = std::get_if<keno::TextDraw>(&command)) {
       // Its font's file is not there yet: tried now, the line would be
       // kept as one that cannot be drawn.
       if (text_.to_come(text->font)) continue;
       const std::uint64_t made = text_.rasterised();
       text_.bounds(renderer, vp, *text);
-      if (text_.rasterised() != made) return true;
+      if (text_.rasterised() != made) {
+        ++prepared_;
+        return true;
+      }
     }
   }
   prepared_ = 0;

@@ -152,6 +152,7 @@ class Painter {
   int bars_shown_ = -2;             // -2: not known
   bool helper_faces_open_ = false;  // the text cache's faces for the helpers
   std::size_t prepared_ = 0;        // prepare()'s place: 0 the bars, k command k - 1
+  bool prepare_again_ = false;      // its picture there is asked for once more
   Viewport bars_vp_;
   bool keeps_picture_ = false;     // the renderer's window keeps its picture between presents
   bool clipped_is_whole_ = false;  // every draw cut by a clip gives the pixels of a whole one

@@ -193,6 +193,12 @@ bool SdlGame::open_window() {
 #if defined(__ANDROID__) || defined(__IPHONEOS__)
   flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 #endif
+#if defined(__EMSCRIPTEN__)
+  // The renderer draws in 2D, with no use for a depth buffer: a page's
+  // WebGL context makes none beside its picture (the size of the screen),
+  // which is made as the context is, while the page waits.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   window_.reset(
       SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window_) {

@@ -56,6 +56,11 @@ class TableDecoder {
   // Image `i`, decoded now unless the scheme has done it or is doing it (then
   // waited for).
   virtual DecodedPicture take(std::size_t i) = 0;
+  // Image `i` decoded now, for take() to hand over as it is, where the
+  // caller does the decoding (no helper does): a host whose one thread
+  // must not be held long decodes a picture in one task and makes its
+  // texture in the next. False when there was nothing to do here.
+  virtual bool decode_now(std::size_t) { return false; }
   // Image `i`, taken, is a texture now (or failed) and its decoded pixels are
   // gone: the scheme may decode that much more.
   virtual void made(std::size_t i) = 0;

@@ -38,6 +38,13 @@ class BetweenPaintsDecoder final : public TableDecoder {
     return decode(i);
   }
 
+  bool decode_now(std::size_t i) override {
+    if (state_[i] != Waiting) return false;
+    out_[i] = decode(i);
+    state_[i] = Done;
+    return true;
+  }
+
   void made(std::size_t) override {}
 
   // A picture wanted before its turn is decoded as it is drawn: on the one
