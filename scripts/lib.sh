@@ -36,10 +36,33 @@ run_step() {
   return $status
 }
 
+# apt_get ARG...: apt-get as root, waiting for apt's locks as a busy or
+# freshly started machine needs. DPkg::Lock::Timeout makes apt-get wait for
+# dpkg's lock alone: the package lists' lock (apt-get update) and the
+# downloads' (apt-get install) it gives up at once when another apt holds
+# them, as apt's own daily update does a while after a boot. A run that
+# failed for a lock is tried again until the lock's holder is done, within
+# the time the dpkg lock is waited for.
+apt_get() {
+  local until=$((SECONDS + 600)) out status said=0
+  # Its words untranslated, to be read (sudo passes the locale on).
+  local -x LC_ALL=C
+  while :; do
+    status=0
+    out=$(as_root apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1) || status=$?
+    printf '%s\n' "$out"
+    [ $status -ne 0 ] || return 0
+    case $out in *"Could not get lock"*) ;; *) return $status ;; esac
+    [ $SECONDS -lt $until ] || return $status
+    [ $said -eq 1 ] || echo "apt-get: another apt holds a lock it needs; trying again until it is done"
+    said=1
+    sleep 1
+  done
+}
+
 apt_install() {
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -o DPkg::Lock::Timeout=600 &&
-    as_root apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "$@"
+  apt_get update && apt_get install -y --no-install-recommends "$@"
 }
 
 # ensure_packages PKG...: installs the Debian packages that are not installed
