@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace keno::sdl {
 
 namespace {
@@ -114,6 +118,26 @@ void MixerAudio::finish_loading(std::vector<std::string>& problems) {
 }
 
 void MixerAudio::load_some() {
+#ifdef __EMSCRIPTEN__
+  // Not in the frame's own task: a sound takes a few milliseconds to decode
+  // and resample, which would make that frame a long one.
+  if (load_asked_ || !device_open_ || next_to_load_ >= sound_names.size()) return;
+  load_asked_ = true;
+  emscripten_async_call(load_in_task, this, 0);
+#else
+  load_next();
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+void MixerAudio::load_in_task(void* audio) {
+  auto* self = static_cast<MixerAudio*>(audio);
+  self->load_asked_ = false;
+  self->load_next();
+}
+#endif
+
+void MixerAudio::load_next() {
   // Those decoded already and those still to come are passed over.
   while (next_to_load_ < sound_names.size() &&
          (chunks_[next_to_load_] || files_[next_to_load_].empty()))
@@ -157,7 +181,7 @@ Mix_Chunk* MixerAudio::chunk(std::string_view name) const {
 void MixerAudio::play(std::string_view name) {
   if (listener) listener(std::string(name));
   wait_loaded();
-  while (next_to_load_ < sound_names.size()) load_some();
+  while (next_to_load_ < sound_names.size()) load_next();
   Mix_Chunk* c = chunk(name);
   if (!device_open_ || !c) return;
   // Every channel busy: this one sound is dropped, the others play on.

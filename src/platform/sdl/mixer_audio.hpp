@@ -46,8 +46,9 @@ class MixerAudio final : public keno::Audio {
   void start_loading();
   void finish_loading(std::vector<std::string>& problems);
   // Where there are no threads, the sounds are decoded after the first frame
-  // is on screen, one a call, between frames (a sound played before its turn
-  // is decoded then); elsewhere this does nothing.
+  // is on screen, one a call, each in a task of its own after the frame
+  // that asks (a sound played before its turn is decoded then); elsewhere
+  // this does nothing.
   void load_some();
   void close();
   bool has_device() const { return device_open_; }
@@ -73,6 +74,11 @@ class MixerAudio final : public keno::Audio {
   std::array<std::filesystem::path, sound_names.size()> files_{};
   void load_sounds(std::vector<std::string>& problems);
   void wait_loaded();
+  void load_next();
+#ifdef __EMSCRIPTEN__
+  static void load_in_task(void* audio);
+  bool load_asked_ = false;  // a task to decode the next sound is on its way
+#endif
   std::thread loader_;
   std::vector<std::string> load_problems_;
   std::size_t next_to_load_ = sound_names.size();  // without threads: the next to decode
