@@ -153,10 +153,10 @@ var kenoPicture = (function () {
 
   // The area x, y, w, h (from the top) of the WebGL canvas, in `pixels`
   // from its top row down (WebGL reads from the bottom row up).
-  function read(gl, height, x, y, w, h) {
+  function read(gl, height, x, y, w, h, into) {
     var size = w * h * 4;
-    if (pixels.length < size) pixels = new Uint8Array(size);
-    var view = pixels.subarray(0, size);
+    if (!into && pixels.length < size) pixels = new Uint8Array(size);
+    var view = into || pixels.subarray(0, size);
     gl.readPixels(x, height - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, view);
     flip(view, w * 4, h);
     return view;
@@ -331,19 +331,22 @@ var kenoPicture = (function () {
     return entry.image;
   }
 
-  function keep(name, again, view, w, h) {
+  // Pixels to keep under `name`, for the read to go straight into (not
+  // into the shared buffer and copied after: megabytes a second in a draw
+  // at a ratio of 3), or null where there is no room.
+  function keeping(name, again, w, h) {
     var bytes = w * h * 4;
-    if (bytes > KEPT_BYTES / 4) return;
+    if (bytes > KEPT_BYTES / 4) return null;
     while (keptBytes + bytes > KEPT_BYTES) {
       var oldest = kept.entries().next().value;
-      if (!again || oldest[1].used + KEPT_IDLE_PRESENTS > presents) return;
+      if (!again || oldest[1].used + KEPT_IDLE_PRESENTS > presents) return null;
       keptBytes -= oldest[1].image.data.length;
       kept.delete(oldest[0]);
     }
     var image = new ImageData(w, h);
-    image.data.set(view);
     kept.set(name, { image: image, used: presents });
     keptBytes += bytes;
+    return image;
   }
 
   // An area of a frame painted in part: on screen, or into `whole` if it
@@ -357,9 +360,9 @@ var kenoPicture = (function () {
       view = image.data;
       ++keptPuts;
     } else {
-      view = read(gl, height, x, y, w, h);
+      image = name ? keeping(name, again, w, h) : null;
+      view = read(gl, height, x, y, w, h, image ? new Uint8Array(image.data.buffer) : null);
       ++readBacks;
-      if (name) keep(name, again, view, w, h);
     }
     if (!whole) {
       put(image || new ImageData(new Uint8ClampedArray(view.buffer, 0, view.length), w, h), x, y, w, h);
