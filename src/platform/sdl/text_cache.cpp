@@ -218,6 +218,9 @@ void TextCache::rasterise_beside(SDL_Renderer* renderer, const Viewport& vp,
       entry.h = w.surface->h;
       if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
       ++rasterised_;
+      // Each line's pixels held once: the texture's (a 4K window's lines
+      // are megabytes together).
+      w.surface.reset();
     }
     entries_.emplace(std::move(w.key), std::move(entry));
   }
