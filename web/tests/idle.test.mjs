@@ -177,6 +177,34 @@ test('the 2D canvases that show a software WebGL picture hold its pixels', async
   await context.close();
 });
 
+// The loader makes the game's WebGL context ahead, while the files come:
+// the game must find that one, made as it asks for its own (a context once
+// made keeps its settings, whatever is asked later).
+test('the game draws with the context made ahead, with the settings it asks for', async () => {
+  const { context, page } = await newDevice(env.browser);
+  await context.addInitScript(() => {
+    window.askedContexts = [];
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+      const made = getContext.call(this, type, attributes);
+      if (this.id === 'canvas') window.askedContexts.push({ type, attributes: { ...attributes }, made });
+      return made;
+    };
+  });
+  assert.equal(await openGame(page, env.server.url, '?seed=5'), 'running');
+  const asked = await page.evaluate(() =>
+    window.askedContexts.map((c) => ({ type: c.type, attributes: c.attributes, same: c.made === GLctx })),
+  );
+  assert.ok(asked.length >= 2, JSON.stringify(asked));
+  assert.ok(asked.every((c) => c.same), JSON.stringify(asked));
+  const made = await page.evaluate(() => GLctx.getContextAttributes());
+  const game = asked[asked.length - 1].attributes;
+  for (const key of ['alpha', 'depth', 'stencil', 'antialias', 'premultipliedAlpha', 'preserveDrawingBuffer'])
+    if (key in game) assert.equal(made[key], game[key], key);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 // The page's visibility as the browser would change it for another tab.
 function setHidden(page, hidden) {
   return page.evaluate((h) => {

@@ -196,8 +196,15 @@ bool SdlGame::open_window() {
 #if defined(__EMSCRIPTEN__)
   // The renderer draws in 2D, with no use for a depth buffer: a page's
   // WebGL context makes none beside its picture (the size of the screen),
-  // which is made as the context is, while the page waits.
+  // which is made as the context is, while the page waits. The window is
+  // made for the renderer's OpenGL ES 2 at once, so that the renderer need
+  // not make it again (its canvas sized to nothing and back, its context's
+  // pictures with it, where the page made that context ahead).
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  flags |= SDL_WINDOW_OPENGL;
 #endif
   window_.reset(
       SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));

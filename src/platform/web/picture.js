@@ -393,7 +393,11 @@ var kenoPicture = (function () {
       if (webgl2 && shown === null && /^(experimental-)?webgl$/.test(type))
         made = getContext.call(this, 'webgl2', attributes);
       if (!made) made = getContext.call(this, type, attributes);
-      if (made && shown === null && /^(experimental-)?webgl2?$/.test(type)) shown = decide(made);
+      if (made && shown === null && /^(experimental-)?webgl2?$/.test(type)) {
+        shown = decide(made);
+        // Shown itself after all (the loader hid it as it made its context).
+        if (!shown && canvas) canvas.style.opacity = '';
+      }
       return made;
     };
     if (webgl2) canvas.getContextSafariWebGL2Fixed = canvas.getContext;
