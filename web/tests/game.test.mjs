@@ -48,10 +48,10 @@ async function compareWithNative(page, name, actions, seen) {
 }
 
 // The page's picture now against the native frames after the same actions.
-// `seen` is the page's frame at which the last action was first seen to
-// have acted (the probe is polled, so the action itself may be a few frames
-// earlier): the native frames compared are those around the same distance
-// from the last action.
+// `seen` is the page's frame that took the last touch (the probe's
+// `touched`; a polled probe sees what it did frames later, as many as a
+// busy page runs in one batch to catch up): the native frames compared are
+// those around the same distance from the last action.
 async function expectNativeFrame(page, name, actions, seen) {
   assertSameFrame(name, await compareWithNative(page, name, actions, seen));
 }
@@ -83,18 +83,18 @@ test('a whole game by taps, the same frames as native, and a reload keeps the ba
   assert.equal(marked.numberspicked, MARKS.length);
 
   const toMarks = ['touch:Play', 'touch:BetOne', ...MARKS.map((k) => `touch:Normal${k}`)];
-  await expectNativeFrame(page, 'marked', toMarks, lastMark.frame);
+  await expectNativeFrame(page, 'marked', toMarks, lastMark.touched);
   // The comparison tells the smallest change apart: the same screen with a
   // bet of 2 (one digit) is not this frame.
   const bet2 = ['touch:Play', 'touch:BetOne', 'touch:BetOne', ...MARKS.map((k) => `touch:Normal${k}`)];
-  const other = await compareWithNative(page, 'marked_bet2', bet2, lastMark.frame);
+  const other = await compareWithNative(page, 'marked_bet2', bet2, lastMark.touched);
   assert.throws(() => assertSameFrame('marked_bet2', other));
 
   // START: the stake is taken at once, then twenty balls drop.
   await tap(page, 'StartRoll');
   const drawing = await waitFor(page, (p) => p.ispicking === 1);
   assert.ok(Math.abs(drawing.credit - 499.99) < 1e-9, `stake not taken: ${drawing.credit}`);
-  const startFrame = drawing.frame;
+  const startFrame = drawing.touched;
   // The frame times of the draw: the browser's (between animation frames) and
   // the game's own share of each (one iteration: events, game frames, paint).
   await page.evaluate(() => {

@@ -411,13 +411,16 @@ void SdlGame::run_frames(int count) {
   for (int i = 0; i < count; ++i) {
     if (paused() || overlay_active() || quit_) return;
     keno::FrameInput input = std::exchange(pending_, keno::FrameInput{});
+    const bool touched = !input.touches.empty();
     // Only the last frame of a batch is seen; the others need not draw.
     if (i < count - 1) {
       app_->frame(input, unseen_);
+      if (touched) touched_frame_ = app_->world().frame_number();
       focus_.after_frame(app_->context());
       continue;
     }
     app_->frame(input, frame_);
+    if (touched) touched_frame_ = app_->world().frame_number();
     focus_.after_frame(app_->context());
     focus_.draw_ring(app_->context(), frame_);
     // Most of the time the screen stands still: a frame drawn exactly as the

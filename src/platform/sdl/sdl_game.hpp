@@ -162,6 +162,10 @@ class SdlGame final : public keno::Host {
   bool holding() const { return holding_; }
   // Pictures handed to the window so far (a still screen hands none).
   std::uint64_t presents() const { return presents_; }
+  // The world's frame number once the frame that took the last touch had
+  // run: what a touch did is counted from it, however many frames ran since
+  // in the same iteration (a busy machine's catch-up runs several).
+  std::uint64_t touched_frame() const { return touched_frame_; }
   // The painter of the window (benchmarks and tests look at its work).
   Painter& painter() { return painter_; }
   // A touch at the centre of the object of that name, queued for the next
@@ -239,6 +243,7 @@ class SdlGame final : public keno::Host {
   bool overlay_shown_ = false;  // the last present had an overlay over the game
   bool software_ = false;       // the renderer paints into the window's own surface
   std::uint64_t presents_ = 0;
+  std::uint64_t touched_frame_ = 0;
   bool quit_ = false;
   bool holding_ = false;  // a frame waits for its pictures
   int screenshot_count_ = 0;

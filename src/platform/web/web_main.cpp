@@ -188,11 +188,12 @@ EMSCRIPTEN_KEEPALIVE const char* keno_web_probe() {
   }
   std::snprintf(buf, sizeof buf,
                 ",\"iterations\":%d,\"iteration_ms\":%.4f,\"longest_iteration_ms\":%.4f,"
-                "\"presents\":%llu,\"partial_paints\":%llu,\"whole_paints\":%llu}",
+                "\"presents\":%llu,\"partial_paints\":%llu,\"whole_paints\":%llu,\"touched\":%llu}",
                 times.count, times.count ? times.total / times.count : 0.0, times.longest,
                 static_cast<unsigned long long>(game->presents()),
                 static_cast<unsigned long long>(game->painter().partial_paints()),
-                static_cast<unsigned long long>(game->painter().whole_paints()));
+                static_cast<unsigned long long>(game->painter().whole_paints()),
+                static_cast<unsigned long long>(game->touched_frame()));
   json += buf;
   return json.c_str();
 }
