@@ -114,6 +114,52 @@ test('offline after one visit: a reload plays a whole game and saves it', async 
   await context.close();
 });
 
+test('a page opened while the first worker installs is taken over by it as it loads, not loaded again', async () => {
+  const { context, page } = await newDevice(env.browser);
+  // The worker's install is held until a second page is loading, and that
+  // page's game until the worker has taken it over.
+  let releaseInstall;
+  const installHeld = new Promise((resolve) => (releaseInstall = resolve));
+  let releaseGame;
+  const gameHeld = new Promise((resolve) => (releaseGame = resolve));
+  await context.route('**/later.data', async (route) => {
+    if (route.request().serviceWorker()) await installHeld;
+    await route.continue();
+  });
+  try {
+    assert.equal(await openGame(page, env.server.url), 'running');
+    await page.waitForFunction(
+      () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.installing)),
+      null,
+      { timeout: 30000, polling: 100 },
+    );
+    const second = await context.newPage();
+    await second.route('**/index.js', async (route) => {
+      await gameHeld;
+      await route.continue();
+    });
+    await second.goto(env.server.url);
+    assert.equal(await second.evaluate(() => navigator.serviceWorker.controller), null);
+    releaseInstall();
+    await second.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+      timeout: 30000,
+      polling: 100,
+    });
+    releaseGame();
+    await second.waitForFunction(
+      () => document.body.dataset.state === 'running' && typeof kenoPage !== 'undefined',
+      null,
+      { timeout: 30000 },
+    );
+    // Loaded once: the worker is the build the page was fetching already.
+    assert.equal(await second.evaluate(() => performance.getEntriesByType('navigation')[0].type), 'navigate');
+  } finally {
+    releaseInstall();
+    releaseGame();
+  }
+  await context.close();
+});
+
 test('persistent storage is asked for once, when the game has first saved', async () => {
   const { context, page } = await newDevice(env.browser);
   await context.addInitScript(() => {

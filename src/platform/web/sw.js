@@ -90,6 +90,12 @@ self.addEventListener('fetch', (event) => {
 // is running anywhere).
 self.addEventListener('message', (event) => {
   const data = event.data || {};
+  // A page that no worker served at its start asks which build it is now
+  // taken over by (see the loader).
+  if (data.kenoVersion && event.ports[0]) {
+    event.ports[0].postMessage({ kenoVersion: BUILD.version });
+    return;
+  }
   if (!data.kenoTakeOver || !event.source) return;
   event.waitUntil(
     (async () => {
