@@ -142,7 +142,13 @@ void MixerAudio::load_next() {
   while (next_to_load_ < sound_names.size() &&
          (chunks_[next_to_load_] || files_[next_to_load_].empty()))
     ++next_to_load_;
-  if (!device_open_ || next_to_load_ >= sound_names.size()) return;
+  if (next_to_load_ >= sound_names.size()) return;
+  // Closed: there is nothing left to decode into, and a play() that waits
+  // for the rest would otherwise wait for ever.
+  if (!device_open_) {
+    next_to_load_ = sound_names.size();
+    return;
+  }
   const std::size_t i = next_to_load_++;
   chunks_[i].reset(Mix_LoadWAV(files_[i].c_str()));
   if (!chunks_[i])
@@ -170,6 +176,7 @@ void MixerAudio::close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_open_ = false;
   paused_ = false;
+  next_to_load_ = sound_names.size();
 }
 
 Mix_Chunk* MixerAudio::chunk(std::string_view name) const {
