@@ -48,4 +48,17 @@ inline std::optional<SDL_Event> click_on(keno::sdl::SdlGame& game, std::string_v
   return e;
 }
 
+// A whole left click on an object of the game: its button-down, then its
+// button-up, as the window system sends them; false, and nothing sent, when
+// no such object is on screen.
+inline bool click(keno::sdl::SdlGame& game, std::string_view name) {
+  std::optional<SDL_Event> e = click_on(game, name);
+  if (!e) return false;
+  game.handle_event(*e);
+  e->type = SDL_MOUSEBUTTONUP;
+  e->button.state = SDL_RELEASED;
+  game.handle_event(*e);
+  return true;
+}
+
 }  // namespace keno::test

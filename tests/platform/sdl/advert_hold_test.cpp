@@ -27,14 +27,7 @@ class AdvertHold : public ::testing::Test {
 
   std::uint64_t frame() const { return game_->app().world().frame_number(); }
 
-  void click(const char* name) {
-    std::optional<SDL_Event> e = keno::test::click_on(*game_, name);
-    ASSERT_TRUE(e) << name;
-    game_->handle_event(*e);
-    e->type = SDL_MOUSEBUTTONUP;
-    e->button.state = SDL_RELEASED;
-    game_->handle_event(*e);
-  }
+  void click(const char* name) { ASSERT_TRUE(keno::test::click(*game_, name)) << name; }
 
   void app_event(Uint32 type) {
     SDL_Event e{};

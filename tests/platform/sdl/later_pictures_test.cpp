@@ -86,12 +86,7 @@ bool draws(const keno::sdl::DisplayList& frame, std::string_view image) {
 }
 
 void click(SdlGame& game, const char* name) {
-  std::optional<SDL_Event> e = keno::test::click_on(game, name);
-  ASSERT_TRUE(e) << name;
-  game.handle_event(*e);
-  e->type = SDL_MOUSEBUTTONUP;
-  e->button.state = SDL_RELEASED;
-  game.handle_event(*e);
+  ASSERT_TRUE(keno::test::click(game, name)) << name;
 }
 
 TEST(LaterPictures, APlayScreenWithoutItsPicturesIsHeldUntilTheyCome) {

@@ -17,14 +17,7 @@ TEST(TouchedFrame, IsTheFrameThatTookTheTouchWhateverRanAfterItInItsBatch) {
   keno::sdl::SdlGame game(keno::test::dummy_window_options());
   ASSERT_TRUE(game.init());
   const auto frame = [&] { return game.app().world().frame_number(); };
-  const auto click = [&](const char* name) {
-    std::optional<SDL_Event> e = keno::test::click_on(game, name);
-    ASSERT_TRUE(e) << name;
-    game.handle_event(*e);
-    e->type = SDL_MOUSEBUTTONUP;
-    e->button.state = SDL_RELEASED;
-    game.handle_event(*e);
-  };
+  const auto click = [&](const char* name) { ASSERT_TRUE(keno::test::click(game, name)) << name; };
   game.run_frames(3);
   EXPECT_EQ(game.touched_frame(), 0u) << "no touch yet";
 
