@@ -124,25 +124,34 @@ const TextCache::Entry* TextCache::line(SDL_Renderer* renderer, std::string_view
     it->second.last_use = ++uses_;
     return it->second.texture ? &it->second : nullptr;
   }
+  SurfacePtr surface;
+  if (TTF_Font* f = font_at(file, pixel_size)) surface = rendered(f, key.text, colour);
+  // A line that failed to render is remembered too, so it is not retried
+  // every frame.
+  auto [it, inserted] = entries_.emplace(std::move(key), entry_of(renderer, std::move(surface)));
+  return it->second.texture ? &it->second : nullptr;
+}
+
+SurfacePtr TextCache::rendered(TTF_Font* font, const std::string& text, std::uint32_t colour) {
+  const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                    static_cast<Uint8>(colour), 255};
+  return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), c));
+}
+
+TextCache::Entry TextCache::entry_of(SDL_Renderer* renderer, SurfacePtr surface) {
   Entry entry;
   entry.last_frame = frame_;
   entry.last_use = ++uses_;
-  if (TTF_Font* f = font_at(file, pixel_size)) {
-    const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
-                      static_cast<Uint8>(colour), 255};
-    SurfacePtr surface(TTF_RenderUTF8_Blended(f, key.text.c_str(), c));
-    if (surface) {
-      entry.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
-      entry.w = surface->w;
-      entry.h = surface->h;
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-      ++rasterised_;
-    }
+  if (surface) {
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    entry.w = surface->w;
+    entry.h = surface->h;
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    ++rasterised_;
   }
-  // A line that failed to render is remembered too, so it is not retried
-  // every frame.
-  auto [it, inserted] = entries_.emplace(std::move(key), std::move(entry));
-  return it->second.texture ? &it->second : nullptr;
+  // The line's pixels go with `surface` here: held once, the texture's (a
+  // 4K window's lines are megabytes together).
+  return entry;
 }
 
 void TextCache::rasterise_beside(SDL_Renderer* renderer, const Viewport& vp,
@@ -200,30 +209,12 @@ void TextCache::rasterise_beside(SDL_Renderer* renderer, const Viewport& vp,
       Wanted& w = wanted[k];
       TTF_Font* f = font_at(fonts, w.file, w.key.pixel_size);
       if (!f) continue;  // left to line(), which remembers what cannot be drawn
-      const SDL_Color c{static_cast<Uint8>(w.key.colour >> 16),
-                        static_cast<Uint8>(w.key.colour >> 8), static_cast<Uint8>(w.key.colour),
-                        255};
-      w.surface.reset(TTF_RenderUTF8_Blended(f, w.key.text.c_str(), c));
+      w.surface = rendered(f, w.key.text, w.key.colour);
       w.rasterised = true;
     }
   });
-  for (Wanted& w : wanted) {
-    if (!w.rasterised) continue;
-    Entry entry;
-    entry.last_frame = frame_;
-    entry.last_use = ++uses_;
-    if (w.surface) {
-      entry.texture.reset(SDL_CreateTextureFromSurface(renderer, w.surface.get()));
-      entry.w = w.surface->w;
-      entry.h = w.surface->h;
-      if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-      ++rasterised_;
-      // Each line's pixels held once: the texture's (a 4K window's lines
-      // are megabytes together).
-      w.surface.reset();
-    }
-    entries_.emplace(std::move(w.key), std::move(entry));
-  }
+  for (Wanted& w : wanted)
+    if (w.rasterised) entries_.emplace(std::move(w.key), entry_of(renderer, std::move(w.surface)));
 }
 
 bool TextCache::open_one_beside(int workers) {

@@ -102,6 +102,12 @@ class TextCache {
   };
 
   TTF_Font* font_at(std::string_view file, int pixel_size);
+  // A line in `colour` (0xRRGGBB) from `font`, null when it cannot be drawn;
+  // safe on any thread with a face of its own.
+  static SurfacePtr rendered(TTF_Font* font, const std::string& text, std::uint32_t colour);
+  // The cache's entry for a line just rendered (null: one that cannot be
+  // drawn), made a texture and marked used now.
+  Entry entry_of(SDL_Renderer* renderer, SurfacePtr surface);
   const Entry* line(SDL_Renderer* renderer, std::string_view text, int font, std::string_view file,
                     std::uint32_t colour, int pixel_size);
   // Each line of `text` where it is drawn: its entry and its left and top
